@@ -1,0 +1,71 @@
+#pragma once
+// Every image the game draws: the texture table addressed by id, and the named screen images.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+constexpr int kTextureSlots = 10000;
+
+struct TextureInfo {
+    uint32_t width;
+    uint32_t height;
+    uint32_t depth;
+    uint32_t mipLevels;
+    uint32_t format;
+};
+
+extern PlatformTexture* TextureTable[kTextureSlots];
+extern TextureInfo TextureInfoTable[kTextureSlots];
+
+// The named picture slots outside the table.
+struct ScreenImageSet {
+    PlatformTexture* font = nullptr;
+    PlatformTexture* items = nullptr;
+    PlatformTexture* itemsAnim = nullptr;
+    PlatformTexture* gameOver = nullptr;
+    PlatformTexture* levelComplete = nullptr;
+    PlatformTexture* gameComplete = nullptr;
+    PlatformTexture* mainMenu = nullptr;
+    PlatformTexture* profileScreen = nullptr;
+    PlatformTexture* credits = nullptr;
+    PlatformTexture* helpMenu = nullptr;
+    PlatformTexture* highScores = nullptr;
+    PlatformTexture* newHighScore = nullptr;
+    PlatformTexture* invincible = nullptr;
+    PlatformTexture* screenAnims1 = nullptr;
+    PlatformTexture* screenAnims2 = nullptr;
+    PlatformTexture* levelChoice = nullptr;
+    PlatformTexture* splash[4] = {};
+    PlatformTexture* background = nullptr;
+    PlatformTexture* storyLine[2] = {};
+    PlatformTexture* storyEnd[2] = {};
+    PlatformTexture* offer[10] = {};
+    PlatformTexture* loadingScreen = nullptr;
+};
+extern ScreenImageSet ScreenImages;
+// Every slot of ScreenImages, for releasing them all.
+std::vector<PlatformTexture**> ScreenImageSlots();
+
+extern const char* const LevelThemeNames[16];
+extern std::string BaseDirectory;
+
+// The texture of an id, or null when the id is out of range or the slot is empty.
+PlatformTexture* TextureById(int id);
+
+// Rewrites `path` as BaseDirectory followed by it.
+void PrefixBaseDirectory(std::string& path);
+bool FileExists(const std::string& path);
+// Loads an image file into `*slot` (released first by the caller). Negative on failure.
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot, TextureInfo* description);
+void LoadTexture(int id, const std::string& path);
+void LoadScreenImages();
+int LoadLoadingScreen(int level);
+std::string LevelTexturePath(int id);
+int LoadLevelTextures(int level);
+void ReleaseLevelTextures();
+// Releases and empties every table slot (0-9999) and every screen image.
+void ReleaseAllTextures();
+void EmptyTextureTable();
+bool DeleteDirectoryTree(const std::string& path);

@@ -1,0 +1,9 @@
+#pragma once
+// Items: flight, pickup effects, release, random drops, and the level-complete tally.
+extern float TallyAnimation;
+
+void UpdateCollectables();
+bool ApplyPickup(int i);
+void ReleaseItems(int n, double px, double py);
+void DropScoringItems(double px, double py);
+void DrawTally();

@@ -1,0 +1,61 @@
+#include "level/Records.h"
+
+#include "assets/TextureStore.h"
+#include "platform/GraphicsDevice.h"
+#include "world/World.h"
+
+LevelObject LevelObjects[kMaxLevelObjects];
+int LevelObjectCount = 0;
+EnemyObject EnemyObjects[kMaxEnemyObjects];
+int EnemyObjectCount = 0;
+ParallaxObject ParallaxObjects[kMaxParallaxObjects];
+int ParallaxObjectCount = 0;
+CoveringObject CoveringObjects[kMaxCoveringObjects];
+int CoveringObjectCount = 0;
+CollectableObject CollectableObjects[kMaxCollectableObjects];
+int CollectableObjectCount = 0;
+CollectableObject CollectableStartCopy[kMaxCollectableObjects];
+ScoringEntry ScoringTable[kMaxScoringEntries];
+int ScoringEntryCount = 0;
+
+void ClearObjectTables() {
+    LevelObjectCount = 0;
+    EnemyObjectCount = 0;
+    ParallaxObjectCount = 0;
+    CoveringObjectCount = 0;
+    CollectableObjectCount = 0;
+}
+
+void SelectFrameCell(ObjectHead& head, int cell) {
+    const int64_t w = static_cast<int64_t>(head.frameRect.right) - head.frameRect.left;
+    const int64_t h = static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top;
+    int64_t column = 0;
+    int64_t row = 0;
+    if (head.framesPerRow != 0) {
+        column = static_cast<int64_t>(cell) % head.framesPerRow;
+        row = static_cast<int64_t>(cell) / head.framesPerRow;
+    }
+    head.frameRect.left = SaturateInt(w * column);
+    head.frameRect.top = SaturateInt(h * row);
+    head.frameRect.right = SaturateInt(w * column + w);
+    head.frameRect.bottom = SaturateInt(h * row + h);
+}
+
+void AdvanceFrame(ObjectHead& head) {
+    const int current = TruncInt(head.frame);
+    head.frame += head.frameStep;
+    if (head.frame > head.frameCount) head.frame = 0;
+    SelectFrameCell(head, SaturateInt(static_cast<int64_t>(current) + head.startFrame));
+}
+
+void DrawInView(const ObjectHead& head, uint32_t colour) {
+    const double sx = head.x - CameraX;
+    const double sy = head.y - CameraY;
+    const int32_t width = head.frameRect.right - head.frameRect.left;
+    const int32_t height = head.frameRect.bottom - head.frameRect.top;
+    if (sx + width < 0 || sx > 800 || sy + height < 0 || sy > 600) return;
+    const int screenX = TruncInt(head.x) - TruncInt(CameraX);
+    const int screenY = TruncInt(head.y) - TruncInt(CameraY);
+    SpriteDraw(TextureById(head.TexId), &head.frameRect, static_cast<float>(screenX),
+               static_cast<float>(screenY), colour);
+}

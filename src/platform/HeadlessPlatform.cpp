@@ -1,0 +1,319 @@
+#include "platform/HeadlessPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/KeyCodes.h"
+
+namespace {
+
+constexpr uint64_t kTickUs = 15625;  // one 64 Hz tick in microseconds
+
+bool ParseNumber(const std::string& word, long long& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(word.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+    events.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameWord, verb, a, b, extra;
+        if (!(words >> frameWord)) continue;
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        };
+        long long frame = 0;
+        if (!ParseNumber(frameWord, frame) || frame < 1) return fail("the frame must be a number from 1");
+        if (!(words >> verb)) return fail("missing action");
+        ScriptEvent event;
+        event.frame = static_cast<uint64_t>(frame);
+        if (verb == "down" || verb == "up" || verb == "tap") {
+            if (!(words >> a)) return fail("missing key");
+            event.kind = verb == "down" ? ScriptEvent::Down : verb == "up" ? ScriptEvent::Up : ScriptEvent::Tap;
+            event.key = KeyCodeFromName(a.c_str());
+            if (event.key < 0) return fail("unknown key " + a);
+        } else if (verb == "move" || verb == "click") {
+            long long x = 0, y = 0;
+            if (!(words >> a >> b) || !ParseNumber(a, x) || !ParseNumber(b, y)) {
+                return fail(verb + " needs X Y");
+            }
+            event.kind = verb == "move" ? ScriptEvent::Move : ScriptEvent::Click;
+            event.x = static_cast<int>(x);
+            event.y = static_cast<int>(y);
+        } else {
+            return fail("unknown action " + verb);
+        }
+        if (words >> extra) return fail("unexpected " + extra);
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& l, const ScriptEvent& r) { return l.frame < r.frame; });
+    return true;
+}
+
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+    if (config_.screenshotFrame > 0) config_.raster = true;
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    ReleaseDevice();
+}
+
+uint32_t HeadlessPlatform::Ticks() {
+    return static_cast<uint32_t>((nowUs_ / kTickUs) * kTickUs / 1000);
+}
+
+void HeadlessPlatform::Sleep(uint32_t ms) { AdvanceTo(nowUs_ + static_cast<uint64_t>(ms) * 1000); }
+
+void HeadlessPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
+    (void)lastFrameTick;
+    AdvanceTo((nowUs_ / kTickUs + 1) * kTickUs);
+    currentFrame_ = nextFrame;
+    ApplyScript(nextFrame);
+}
+
+void HeadlessPlatform::ApplyScript(uint64_t frame) {
+    for (int key : pendingUps_) keys_[key] = 0;
+    pendingUps_.clear();
+    while (scriptIndex_ < config_.script.size() && config_.script[scriptIndex_].frame <= frame) {
+        const ScriptEvent& e = config_.script[scriptIndex_++];
+        switch (e.kind) {
+            case ScriptEvent::Down:
+                keys_[e.key] = 0x80;
+                break;
+            case ScriptEvent::Up:
+                keys_[e.key] = 0;
+                break;
+            case ScriptEvent::Tap:
+                keys_[e.key] = 0x80;
+                pendingUps_.push_back(e.key);
+                break;
+            case ScriptEvent::Move:
+                events_.push_back({EventKind::MouseMove, e.x, e.y});
+                break;
+            case ScriptEvent::Click:
+                events_.push_back({EventKind::MouseMove, e.x, e.y});
+                events_.push_back({EventKind::LeftButtonUp, e.x, e.y});
+                break;
+        }
+    }
+}
+
+void HeadlessPlatform::AdvanceTo(uint64_t targetUs) {
+    for (;;) {
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                     [](const Timer& t) { return !t.running->load(); }),
+                      timers_.end());
+        Timer* next = nullptr;
+        for (Timer& t : timers_) {
+            if (t.dueUs <= targetUs && (!next || t.dueUs < next->dueUs)) next = &t;
+        }
+        if (!next) break;
+        if (next->dueUs > nowUs_) nowUs_ = next->dueUs;
+        next->dueUs += 1000000;
+        next->tick();
+    }
+    if (targetUs > nowUs_) nowUs_ = targetUs;
+}
+
+void HeadlessPlatform::StartTimer(std::atomic<bool>* running, TimerTick tick) {
+    // A thread started here makes its first check at once, before the caller goes on.
+    running->store(true);
+    tick();
+    timers_.push_back({running, tick, nowUs_ + 1000000});
+}
+
+void HeadlessPlatform::StopTimers() { timers_.clear(); }
+
+bool HeadlessPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
+    (void)fullScreen;
+    (void)caption;
+    return true;
+}
+
+bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void HeadlessPlatform::MessageBox(const char* caption, const char* text, bool owned) {
+    (void)owned;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    messageBoxes_.push_back(std::string(caption) + ": " + text);
+}
+
+bool HeadlessPlatform::SaveScreenshot(const char* path) {
+    if (!surface_) return false;
+    return IMG_SavePNG(surface_, path) == 0;
+}
+
+bool HeadlessPlatform::CreateDevice(bool fullScreen) {
+    (void)fullScreen;
+    hasDevice_ = true;
+    if (config_.raster && !raster_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) raster_ = SDL_CreateSoftwareRenderer(surface_);
+        if (raster_) SDL_SetRenderDrawBlendMode(raster_, SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
+void HeadlessPlatform::ReleaseDevice() {
+    hasDevice_ = false;
+    // The raster's textures belong to the game's texture slots, which are released first.
+    if (raster_) SDL_DestroyRenderer(raster_);
+    raster_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+bool HeadlessPlatform::DeviceLost() {
+    const bool lost = loseDevice_;
+    loseDevice_ = false;
+    return lost;
+}
+
+PlatformTexture* HeadlessPlatform::CreateTexture(Image&& image, const std::string& name) {
+    if (!hasDevice_ || image.width <= 0 || image.height <= 0) return nullptr;
+    auto* texture = new PlatformTexture();
+    texture->width = image.width;
+    texture->height = image.height;
+    texture->name = name;
+    texture->alpha.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < texture->alpha.size(); ++i) texture->alpha[i] = image.argb[i] >> 24;
+    if (raster_) {
+        SDL_Texture* native = SDL_CreateTexture(raster_, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (native) {
+            SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
+            SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        }
+        texture->native = native;
+    }
+    return texture;
+}
+
+void HeadlessPlatform::ReleaseTexture(PlatformTexture* texture) {
+    if (!texture) return;
+    if (texture->native && raster_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->native));
+    delete texture;
+}
+
+bool HeadlessPlatform::BeginScene() {
+    draws_.clear();
+    return hasDevice_;
+}
+
+void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t argb) {
+    if (!texture) return;
+    const Rect whole = {0, 0, texture->width, texture->height};
+    const Rect r = src ? *src : whole;
+    draws_.push_back({texture, texture->name, r, x, y, argb});
+    if (raster_ && texture->native) {
+        auto* native = static_cast<SDL_Texture*>(texture->native);
+        SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+        SDL_SetTextureAlphaMod(native, argb >> 24);
+        const SDL_Rect s = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        const SDL_FRect d = {x, y, static_cast<float>(s.w), static_cast<float>(s.h)};
+        SDL_RenderCopyF(raster_, native, &s, &d);
+    }
+}
+
+void HeadlessPlatform::Present() {
+    lastFrame_ = draws_;
+    if (config_.screenshotFrame > 0 && currentFrame_ == static_cast<uint64_t>(config_.screenshotFrame)) {
+        if (!SaveScreenshot(config_.screenshotFile.c_str())) {
+            std::fprintf(stderr, "could not write the screenshot %s\n", config_.screenshotFile.c_str());
+        }
+    }
+}
+
+void HeadlessPlatform::ReadJoystick(JoyState& state) { state = JoyState(); }
+
+void HeadlessPlatform::ReadKeyboard(uint8_t keys[256]) { std::copy(keys_, keys_ + 256, keys); }
+
+bool HeadlessPlatform::SoundInit(int rate, int channels) {
+    soundCalls_.push_back("SoundInit " + std::to_string(rate) + " " + std::to_string(channels));
+    soundReady_ = true;
+    return true;
+}
+
+PlatformSample* HeadlessPlatform::LoadSample(const char* path) {
+    soundCalls_.push_back(std::string("LoadSample ") + path);
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return nullptr;
+    std::fclose(f);
+    samples_.push_back(std::make_unique<PlatformSample>());
+    samples_.back()->name = path;
+    return samples_.back().get();
+}
+
+void HeadlessPlatform::PlaySample(PlatformSample* sample) {
+    soundCalls_.push_back(std::string("PlaySample ") + (sample ? sample->name : "-"));
+}
+
+PlatformSong* HeadlessPlatform::LoadSong(const char* path) {
+    soundCalls_.push_back(std::string("LoadSong ") + path);
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return nullptr;
+    std::fclose(f);
+    auto* song = new PlatformSong();
+    song->name = path;
+    return song;
+}
+
+void HeadlessPlatform::SetSongVolume(PlatformSong* song, int volume) {
+    (void)song;
+    soundCalls_.push_back("SetSongVolume " + std::to_string(volume));
+}
+
+void HeadlessPlatform::SetSongLooping(PlatformSong* song, bool loop) {
+    (void)song;
+    soundCalls_.push_back(std::string("SetSongLooping ") + (loop ? "1" : "0"));
+}
+
+void HeadlessPlatform::PlaySong(PlatformSong* song) {
+    soundCalls_.push_back(std::string("PlaySong ") + (song ? song->name : "-"));
+    if (song) song->native = song;  // marks it playing
+}
+
+bool HeadlessPlatform::SongPlaying(PlatformSong* song) { return song && song->native; }
+
+void HeadlessPlatform::StopSong(PlatformSong* song) {
+    soundCalls_.push_back("StopSong");
+    if (song) song->native = nullptr;
+}
+
+void HeadlessPlatform::FreeSong(PlatformSong* song) {
+    soundCalls_.push_back("FreeSong");
+    delete song;
+}
+
+void HeadlessPlatform::SoundClose() {
+    soundCalls_.push_back("SoundClose");
+    samples_.clear();
+    soundReady_ = false;
+}
+
+int HeadlessPlatform::PlayMovie(const char* path) {
+    (void)path;
+    return -1;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The backend for tests and scripted runs: no window, no sound device, a virtual clock that
+// moves one 64 Hz tick per main-loop turn, scripted input, a recorder of every draw call and
+// every sound call, and on request a software raster for screenshots.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+// One line of an input script.
+struct ScriptEvent {
+    enum Kind { Down, Up, Move, Click, Tap };
+    uint64_t frame = 0;
+    Kind kind = Down;
+    int key = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// Parses a script ("FRAME down KEY", "FRAME up KEY", "FRAME tap KEY", "FRAME move X Y",
+// "FRAME click X Y", "#" comments). On a bad line returns false with the reason in `error`.
+bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+struct DrawCall {
+    const PlatformTexture* texture;
+    std::string name;  // the texture's name
+    Rect src;          // the whole texture when no rectangle was given
+    float x;
+    float y;
+    uint32_t colour;
+};
+
+struct HeadlessConfig {
+    std::vector<ScriptEvent> script;
+    bool raster = false;          // draw into a software surface as well
+    int64_t screenshotFrame = -1;
+    std::string screenshotFile;
+    uint32_t seed = 20261216;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(HeadlessConfig config = HeadlessConfig());
+    ~HeadlessPlatform() override;
+
+    bool IsHeadless() const override { return true; }
+
+    uint32_t Ticks() override;
+    void Sleep(uint32_t ms) override;
+    void BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) override;
+    void StartTimer(std::atomic<bool>* running, TimerTick tick) override;
+    void StopTimers() override;
+    uint32_t RandomSeed() override { return config_.seed; }
+
+    bool CreateGameWindow(bool fullScreen, const char* caption) override;
+    bool PollEvent(PlatformEvent& event) override;
+    void WaitEvent() override {}
+    void MessageBox(const char* caption, const char* text, bool owned) override;
+    void ShowCursor(bool show) override { (void)show; }
+    bool SaveScreenshot(const char* path) override;
+
+    bool CreateDevice(bool fullScreen) override;
+    void ReleaseDevice() override;
+    bool HasDevice() override { return hasDevice_; }
+    bool DeviceLost() override;
+    void ResetDevice() override {}
+    PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
+    void ReleaseTexture(PlatformTexture* texture) override;
+    bool BeginScene() override;
+    void Draw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t argb) override;
+    void EndScene() override {}
+    void Present() override;
+
+    bool CreateKeyboard() override { return true; }
+    bool CreateMouse() override { return true; }
+    bool AcquireKeyboard() override { return true; }
+    bool AcquireMouse() override { return true; }
+    bool CreateJoystick() override { return false; }
+    bool AcquireJoystick() override { return false; }
+    bool PollJoystick() override { return false; }
+    void ReadJoystick(JoyState& state) override;
+    void ReadKeyboard(uint8_t keys[256]) override;
+    void ReleaseInput() override {}
+
+    bool SoundInit(int rate, int channels) override;
+    int SoundDriverCount() override { return 1; }
+    int SoundError() override { return 0; }
+    PlatformSample* LoadSample(const char* path) override;
+    void PlaySample(PlatformSample* sample) override;
+    PlatformSong* LoadSong(const char* path) override;
+    void SetSongVolume(PlatformSong* song, int volume) override;
+    void SetSongLooping(PlatformSong* song, bool loop) override;
+    void PlaySong(PlatformSong* song) override;
+    bool SongPlaying(PlatformSong* song) override;
+    void StopSong(PlatformSong* song) override;
+    void FreeSong(PlatformSong* song) override;
+    void SoundClose() override;
+
+    int PlayMovie(const char* path) override;
+
+    // ---- what tests look at and steer ----
+    uint64_t NowMicroseconds() const { return nowUs_; }
+    // Draw calls of the frame being drawn, and of the last presented frame.
+    const std::vector<DrawCall>& CurrentDraws() const { return draws_; }
+    const std::vector<DrawCall>& LastFrameDraws() const { return lastFrame_; }
+    void ClearDraws() { draws_.clear(); }
+    // Every sound and music call, in order ("PlaySample data/sounds/jackjump.wav", ...).
+    const std::vector<std::string>& SoundCalls() const { return soundCalls_; }
+    const std::vector<std::string>* RecordedSoundCalls() const override { return &soundCalls_; }
+    void ClearSoundCalls() { soundCalls_.clear(); }
+    // Every message box, as "caption: text".
+    const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
+    // Sets or clears a key of the scripted keyboard.
+    void SetKey(int code, bool down) { keys_[code & 0xFF] = down ? 0x80 : 0; }
+    void PushEvent(const PlatformEvent& event) { events_.push_back(event); }
+    // The next DeviceLost() answers true once.
+    void LoseDeviceOnce() { loseDevice_ = true; }
+
+private:
+    struct Timer {
+        std::atomic<bool>* running;
+        TimerTick tick;
+        uint64_t dueUs;
+    };
+
+    void AdvanceTo(uint64_t targetUs);
+    void ApplyScript(uint64_t frame);
+
+    HeadlessConfig config_;
+    uint64_t nowUs_ = 0;
+    uint64_t currentFrame_ = 0;
+    std::size_t scriptIndex_ = 0;
+    std::vector<int> pendingUps_;
+    uint8_t keys_[256] = {};
+    std::deque<PlatformEvent> events_;
+    std::vector<Timer> timers_;
+    std::vector<DrawCall> draws_;
+    std::vector<DrawCall> lastFrame_;
+    std::vector<std::string> soundCalls_;
+    std::vector<std::string> messageBoxes_;
+    std::vector<std::unique_ptr<PlatformSample>> samples_;
+    bool hasDevice_ = false;
+    bool loseDevice_ = false;
+    bool soundReady_ = false;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* raster_ = nullptr;
+};

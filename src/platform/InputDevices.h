@@ -1,0 +1,18 @@
+#pragma once
+// The keyboard and the optional joystick, read once per frame.
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+extern uint8_t KeyboardState[256];
+extern JoyState JoystickState;
+extern bool JoystickPresent;
+extern bool JoystickCreated;
+
+bool CreateInputDevices();
+// Reads the keyboard state of this turn.
+void ReadKeyboardState();
+// Polls the joystick; false when the poll failed.
+bool PollJoystickDevice();
+void ReadJoystickState();
+inline bool KeyDown(int code) { return (KeyboardState[code & 0xFF] & 0x80) != 0; }

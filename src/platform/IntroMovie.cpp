@@ -1,0 +1,5 @@
+#include "platform/IntroMovie.h"
+
+#include "platform/Platform.h"
+
+int PlayIntroMovie(const char* fileName) { return Sys->PlayMovie(fileName); }

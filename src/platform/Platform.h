@@ -1,0 +1,177 @@
+#pragma once
+// The one boundary between the game and the machine. The game never talks to SDL, FFmpeg or
+// libmspack directly; it asks the backend behind `Sys` for time, events, input, drawing,
+// sound and the movie. Two backends exist: SdlPlatform for play and HeadlessPlatform for
+// tests, benchmarks and scripted runs.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A source rectangle in texture pixels; right and bottom are exclusive.
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+static_assert(sizeof(Rect) == 16, "Rect is part of the record layouts");
+
+// A decoded picture: 32-bit ARGB pixels (0xAARRGGBB), row by row, with the colour key already
+// turned into transparent black.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// A texture the backend made from an Image. The game keeps the alpha of every pixel so that
+// the pixel collision test works alike in both backends.
+struct PlatformTexture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;  // width * height bytes
+    std::string name;            // the path it was loaded from
+    void* native = nullptr;      // the backend's own texture
+};
+
+struct PlatformSample {
+    std::string name;
+    void* native = nullptr;
+};
+
+struct PlatformSong {
+    std::string name;
+    void* native = nullptr;
+};
+
+// Window messages the game reacts to.
+enum class EventKind {
+    MouseMove,     // x, y: client coordinates
+    LeftButtonUp,  // x, y: client coordinates
+    Activate,      // the window gained the focus
+    Deactivate,    // the window lost the focus
+    Minimized,     // a size message: minimised or hidden
+    Resized,       // any other size message (restored, maximised, resized)
+    Close,         // the window's close command
+    Quit,          // SIGINT, SIGTERM or the session ending: leave through the normal exit path
+    DeviceReset,   // the rendering context was lost
+    ToggleFullScreen,
+    JoystickAdded,
+    JoystickRemoved,
+};
+
+struct PlatformEvent {
+    EventKind kind = EventKind::MouseMove;
+    int x = 0;
+    int y = 0;
+};
+
+// The 272-byte extended joystick state the input pass reads. Axes run 0..65535, centre 32767;
+// a button is down while bit 7 of its byte is set.
+struct JoyState {
+    int32_t lX, lY, lZ;
+    int32_t lRx, lRy, lRz;
+    int32_t rglSlider[2];
+    uint32_t rgdwPOV[4];
+    uint8_t rgbButtons[128];
+    int32_t lVX, lVY, lVZ;
+    int32_t lVRx, lVRy, lVRz;
+    int32_t rglVSlider[2];
+    int32_t lAX, lAY, lAZ;
+    int32_t lARx, lARy, lARz;
+    int32_t rglASlider[2];
+    int32_t lFX, lFY, lFZ;
+    int32_t lFRx, lFRy, lFRz;
+    int32_t rglFSlider[2];
+};
+static_assert(sizeof(JoyState) == 272, "the joystick state is 272 bytes");
+
+// Body of the level timer: called once a second while the timer runs.
+using TimerTick = void (*)();
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool IsHeadless() const = 0;
+
+    // ---- clock ----
+    // Milliseconds since start, on the 64 Hz grid: 0, 15, 31, 46, 62, ...
+    virtual uint32_t Ticks() = 0;
+    virtual void Sleep(uint32_t ms) = 0;
+    // Top of every main-loop turn. `nextFrame` is the number the next frame will get (from 1).
+    // Live: waits until the tick differs from `lastFrameTick` or an event arrives.
+    // Headless: advances the virtual clock by one tick and applies the script of `nextFrame`.
+    virtual void BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) = 0;
+    // Starts the level timer: sets `running`, then calls `tick` and waits 1,000 ms until
+    // `running` is cleared. Live: a thread. Headless: stepped by the virtual clock.
+    virtual void StartTimer(std::atomic<bool>* running, TimerTick tick) = 0;
+    // Ends every timer at exit and waits for them.
+    virtual void StopTimers() = 0;
+    // A seed for the random generator at start-up.
+    virtual uint32_t RandomSeed() = 0;
+
+    // ---- window ----
+    virtual bool CreateGameWindow(bool fullScreen, const char* caption) = 0;
+    virtual bool PollEvent(PlatformEvent& event) = 0;
+    virtual void WaitEvent() = 0;
+    // `owned`: the box belongs to the game window (false before the window exists).
+    virtual void MessageBox(const char* caption, const char* text, bool owned) = 0;
+    virtual void ShowCursor(bool show) = 0;
+    // Writes the picture of the current back buffer as PNG; false when not possible.
+    virtual bool SaveScreenshot(const char* path) = 0;
+
+    // ---- graphics device ----
+    virtual bool CreateDevice(bool fullScreen) = 0;
+    virtual void ReleaseDevice() = 0;
+    virtual bool HasDevice() = 0;
+    virtual bool DeviceLost() = 0;  // the cooperative-level test
+    virtual void ResetDevice() = 0;
+    virtual PlatformTexture* CreateTexture(Image&& image, const std::string& name) = 0;
+    virtual void ReleaseTexture(PlatformTexture* texture) = 0;
+    virtual bool BeginScene() = 0;
+    // Draws `src` of the texture (all of it when null) with its top-left corner at (x, y),
+    // unscaled; every texel is multiplied by the ARGB colour and blended by its alpha.
+    virtual void Draw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t argb) = 0;
+    virtual void EndScene() = 0;
+    virtual void Present() = 0;
+
+    // ---- input ----
+    virtual bool CreateKeyboard() = 0;
+    virtual bool CreateMouse() = 0;
+    virtual bool AcquireKeyboard() = 0;
+    virtual bool AcquireMouse() = 0;
+    // Opens the first game controller; false when none.
+    virtual bool CreateJoystick() = 0;
+    virtual bool AcquireJoystick() = 0;
+    virtual bool PollJoystick() = 0;
+    virtual void ReadJoystick(JoyState& state) = 0;
+    virtual void ReadKeyboard(uint8_t keys[256]) = 0;
+    virtual void ReleaseInput() = 0;
+
+    // ---- sound ----
+    virtual bool SoundInit(int rate, int channels) = 0;
+    virtual int SoundDriverCount() = 0;
+    virtual int SoundError() = 0;  // an error code of the sound table, 0 for none
+    virtual PlatformSample* LoadSample(const char* path) = 0;
+    virtual void PlaySample(PlatformSample* sample) = 0;
+    virtual PlatformSong* LoadSong(const char* path) = 0;
+    virtual void SetSongVolume(PlatformSong* song, int volume) = 0;  // 0..256
+    virtual void SetSongLooping(PlatformSong* song, bool loop) = 0;
+    virtual void PlaySong(PlatformSong* song) = 0;
+    virtual bool SongPlaying(PlatformSong* song) = 0;
+    virtual void StopSong(PlatformSong* song) = 0;  // null is allowed
+    virtual void FreeSong(PlatformSong* song) = 0;  // null is allowed
+    // Closes the sound system and frees every sample it loaded.
+    virtual void SoundClose() = 0;
+    // The sound and music calls made so far, when the backend records them (headless).
+    virtual const std::vector<std::string>* RecordedSoundCalls() const { return nullptr; }
+
+    // ---- movie ----
+    // Plays a movie file; returns 0 when it played, a negative code when it could not.
+    virtual int PlayMovie(const char* path) = 0;
+};
+
+// The backend in use; set by main before the game starts.
+extern Platform* Sys;

@@ -1,0 +1,110 @@
+#pragma once
+// The backend for play: an SDL window and renderer, SDL's keyboard and game controllers,
+// SDL_mixer for sound and music, FFmpeg for the movie, and a real level timer thread.
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct _SDL_GameController;
+
+struct SdlConfig {
+    std::string recordFile;  // write the live input in the script format
+    int64_t screenshotFrame = -1;
+    std::string screenshotFile;
+};
+
+class SdlPlatform : public Platform {
+public:
+    explicit SdlPlatform(SdlConfig config = SdlConfig());
+    ~SdlPlatform() override;
+
+    bool IsHeadless() const override { return false; }
+
+    uint32_t Ticks() override;
+    void Sleep(uint32_t ms) override;
+    void BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) override;
+    void StartTimer(std::atomic<bool>* running, TimerTick tick) override;
+    void StopTimers() override;
+    uint32_t RandomSeed() override;
+
+    bool CreateGameWindow(bool fullScreen, const char* caption) override;
+    bool PollEvent(PlatformEvent& event) override;
+    void WaitEvent() override;
+    void MessageBox(const char* caption, const char* text, bool owned) override;
+    void ShowCursor(bool show) override;
+    bool SaveScreenshot(const char* path) override;
+
+    bool CreateDevice(bool fullScreen) override;
+    void ReleaseDevice() override;
+    bool HasDevice() override { return renderer_ != nullptr; }
+    bool DeviceLost() override;
+    void ResetDevice() override {}
+    PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
+    void ReleaseTexture(PlatformTexture* texture) override;
+    bool BeginScene() override;
+    void Draw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t argb) override;
+    void EndScene() override {}
+    void Present() override;
+
+    bool CreateKeyboard() override;
+    bool CreateMouse() override { return true; }
+    bool AcquireKeyboard() override { return true; }
+    bool AcquireMouse() override { return true; }
+    bool CreateJoystick() override;
+    bool AcquireJoystick() override;
+    bool PollJoystick() override;
+    void ReadJoystick(JoyState& state) override;
+    void ReadKeyboard(uint8_t keys[256]) override;
+    void ReleaseInput() override;
+
+    bool SoundInit(int rate, int channels) override;
+    int SoundDriverCount() override;
+    int SoundError() override { return soundError_; }
+    PlatformSample* LoadSample(const char* path) override;
+    void PlaySample(PlatformSample* sample) override;
+    PlatformSong* LoadSong(const char* path) override;
+    void SetSongVolume(PlatformSong* song, int volume) override;
+    void SetSongLooping(PlatformSong* song, bool loop) override;
+    void PlaySong(PlatformSong* song) override;
+    bool SongPlaying(PlatformSong* song) override;
+    void StopSong(PlatformSong* song) override;
+    void FreeSong(PlatformSong* song) override;
+    void SoundClose() override;
+
+    int PlayMovie(const char* path) override;
+
+private:
+    // Translates one SDL event; false when the game does not take it.
+    bool Translate(const void* sdlEvent, PlatformEvent& out);
+    void ToggleFullScreen();
+    void RecordLine(const std::string& line);
+
+    SdlConfig config_;
+    uint64_t startMs_ = 0;
+    uint64_t currentFrame_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool fullScreen_ = true;
+    bool deviceLost_ = false;
+    _SDL_GameController* controller_ = nullptr;
+    int soundError_ = 0;
+    bool soundOpen_ = false;
+    std::vector<PlatformSample*> samples_;
+    bool songLooping_ = false;
+    int songVolume_ = 128;
+
+    // The level timer threads: each checks that it is still the current one.
+    std::mutex timerMutex_;
+    std::vector<std::thread> timerThreads_;
+    std::atomic<uint64_t> timerGeneration_{0};
+
+    std::FILE* record_ = nullptr;
+    uint8_t recordedKeys_[256] = {};
+};

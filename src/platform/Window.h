@@ -1,0 +1,19 @@
+#pragma once
+// Start-up of the platform, the window's messages, error boxes and shutdown.
+#include "platform/Platform.h"
+
+extern float MouseX;
+extern float MouseY;
+
+bool InitPlatform();
+void GameWindowProc(const PlatformEvent& event);
+int ShowError(const char* text);
+[[noreturn]] void FatalError(const char* text);
+[[noreturn]] void FatalErrorCode(int code, const char* text);
+int ShutdownGame();
+void ReleaseDevices();
+// Ends the process with `code` after writing the state dump (when asked for).
+[[noreturn]] void ExitGame(int code);
+// After a fatal device or input failure: no drawing or input is possible, so the program ends
+// with exit code 5.
+[[noreturn]] void EndWithoutDevices();

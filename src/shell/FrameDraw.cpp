@@ -1,0 +1,230 @@
+#include "shell/FrameDraw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "assets/TextureStore.h"
+#include "level/Collectables.h"
+#include "level/Enemies.h"
+#include "level/Layers.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/InputDevices.h"
+#include "platform/Window.h"
+#include "shell/Font.h"
+#include "shell/GameMain.h"
+#include "shell/Hud.h"
+#include "shell/Menus.h"
+#include "shell/ProfileScreen.h"
+#include "world/HeroDraw.h"
+#include "world/LevelObjects.h"
+#include "world/Projectiles.h"
+#include "world/World.h"
+
+namespace {
+
+struct TimedMessage {
+    int x = 0;
+    int y = 0;
+    char text[512] = "";
+    int framesLeft = 0;
+};
+TimedMessage g_message;
+
+const Rect kFullScreen = {0, 0, 800, 600};
+const Rect kDimmingTile = {0, 300, 250, 320};
+const Rect kPausePicture = {0, 320, 250, 400};
+const Rect kGameOverCell = {500, 200, 800, 350};
+const Rect kTimeUpCell = {560, 420, 800, 600};
+
+void DrawFullScreen(PlatformTexture* texture, uint32_t colour) {
+    SpriteDraw(texture, &kFullScreen, 0, 0, colour);
+}
+
+// The offer picture revealed around its own centre as the popup grows.
+void DrawOfferPopup() {
+    if (PopupSize < 400) PopupSize += 25;
+    const int p = PopupSize;
+    PlatformTexture* picture =
+        (PopupImage >= 0 && PopupImage < 10) ? ScreenImages.offer[PopupImage] : nullptr;
+    if (p < 150) {
+        const Rect src = {245, 150 - p, 255, 150 + p};
+        SpriteDraw(picture, &src, 395, static_cast<float>(300 - p), kOpaque);
+    } else if (p < 400) {
+        const Rect src = {400 - p, 0, p + 100, 300};
+        SpriteDraw(picture, &src, static_cast<float>(550 - p), 150, kOpaque);
+    } else {
+        const Rect src = {0, 0, 500, 300};
+        SpriteDraw(picture, &src, 150, 150, kOpaque);
+    }
+}
+
+void DrawLoadingView() {
+    if (!ScreenImages.loadingScreen) return;
+    DrawFullScreen(ScreenImages.background, kOpaque);
+    DrawText(50, 550,
+             GameState == LevelReady ? "press return to continue" : "please wait while loading",
+             kOpaque);
+    SpriteDraw(ScreenImages.loadingScreen, &kFullScreen, 85, 170, kOpaque);
+}
+
+void DrawLevelWorld() {
+    SpriteDraw(TextureById(1), &kFullScreen, 0, 0, kOpaque);
+    if (GameState == Playing && HeroMotion != Climbing) HeroAnimFrame += HeroAnimStep;
+    if (HeroAnimFrame >= HeroAnimFrames) HeroAnimFrame = 0;
+    DrawParallax(1);
+    UpdateLevelObjects();
+    UpdateEnemies();
+    UpdateCollectables();
+    DrawHero(TruncInt(HeroScreenX), TruncInt(HeroFeetY), TruncInt(HeroAnimFrame));
+    UpdateHeroProjectile();
+    UpdateEnemyProjectile();
+    UpdateCoverings();
+    DrawParallax(2);
+    HudAnimFrame += HudAnimStep;
+    if (HudAnimFrame >= 10) HudAnimFrame = 0;
+    DrawHud();
+    if (GameState == Paused) {
+        DrawDimmingLayer();
+        SpriteDraw(ScreenImages.items, &kPausePicture, 300, 260, kOpaque);
+    }
+    if (GameState == OfferPopup) {
+        DrawDimmingLayer();
+        DrawOfferPopup();
+    }
+}
+
+void DrawOverlay() {
+    OverlayFade += 5.0f;
+    if (OverlayFade >= 225.0f) {
+        OverlayFade = 225.0f;
+        LevelLoadState = LoadIdle;
+    }
+    const uint32_t overlay = FadeColour(static_cast<int>(OverlayFade));
+    if (LevelCompleted && !GameCompleted) {
+        DrawFullScreen(ScreenImages.levelComplete, overlay);
+        DrawTally();
+        return;
+    }
+    if (GameCompleted) {
+        const uint32_t colour = FadeColour(SequenceAlpha);
+        SequenceFadeStep();
+        PlatformTexture* picture =
+            SequenceImage < 2 ? ScreenImages.storyEnd[SequenceImage < 0 ? 0 : SequenceImage]
+                              : ScreenImages.gameComplete;
+        DrawFullScreen(picture, colour);
+        return;
+    }
+    if (Lives <= 0) {
+        DrawFullScreen(ScreenImages.background, overlay);
+        SpriteDraw(ScreenImages.items, &kGameOverCell, 250, 210, overlay);
+    } else if (TimeLeft <= 0) {
+        DrawFullScreen(ScreenImages.background, overlay);
+        SpriteDraw(ScreenImages.items, &kTimeUpCell, 250, 210, overlay);
+    } else {
+        DrawFullScreen(ScreenImages.gameOver, overlay);
+        char lives[16];
+        std::snprintf(lives, sizeof lives, "%d", Lives);
+        lives[4] = '\0';
+        DrawBigNumber(590, 465, lives, overlay);
+    }
+}
+
+}  // namespace
+
+void ShowTimedMessage(int x, int y, const char* text, int frames) {
+    std::snprintf(g_message.text, sizeof g_message.text, "%s", text);
+    g_message.x = x;
+    g_message.y = y;
+    g_message.framesLeft = frames;
+}
+
+void SequenceFadeStep() {
+    if (SequenceAlpha == 255) return;
+    const int next = SequenceAlpha + (255 - SequenceAlpha) / 10;
+    SequenceAlpha = static_cast<uint8_t>(next > 240 ? 255 : next);
+}
+
+void DrawDimmingLayer() {
+    for (int x = 0; x < 800; x += 250) {
+        for (int y = 0; y < 600; y += 20) {
+            SpriteDraw(ScreenImages.items, &kDimmingTile, static_cast<float>(x),
+                       static_cast<float>(y), 0x80FFFFFFu);
+        }
+    }
+}
+
+bool RenderFrame() {
+    if (Sys->DeviceLost()) {
+        DeviceActive = false;
+        if (GameState == Playing || GameState == OfferPopup) GameState = Paused;
+        Sys->Sleep(50);
+        return true;
+    }
+    if (!DeviceActive) {
+        Sys->ResetDevice();
+        ReleaseDevices();
+        Sys->Sleep(1000);
+        const bool device = CreateGraphicsDevice(FullScreen);
+        LoadScreenImages();
+        const bool input = CreateInputDevices();
+        if (!device || !input) EndWithoutDevices();
+        if (GameState == Paused) LoadLevelTextures(CurrentLevel);
+        if (JoystickCreated) Sys->AcquireJoystick();
+        if (!Sys->AcquireKeyboard()) {
+            ShowError("Acquire (SysKeyboard) failed!");
+            ShutdownGame();
+            return false;
+        }
+        if (!Sys->AcquireMouse()) {
+            ShowError("Acquire (SysMouse) failed!");
+            ShutdownGame();
+            return false;
+        }
+        DeviceActive = true;
+    }
+    if (Sys->BeginScene()) {
+        DrawFrame();
+        if (g_message.framesLeft > 0) {
+            DrawText(g_message.x, g_message.y, g_message.text, kOpaque);
+            g_message.framesLeft -= 1;
+        }
+        Sys->EndScene();
+    }
+    Sys->Present();
+    return true;
+}
+
+void DrawFrame() {
+    if (SpeedFrames > 0) SpeedFrames -= 1;
+    if (InvincibleFrames > 0) InvincibleFrames -= 1;
+
+    switch (GameState.load()) {
+        case TitleScreen:
+            DrawTitleScreen();
+            return;
+        case MainMenu:
+            GameCompleted = false;
+            DrawMainMenu();
+            return;
+        case ProfileSelect:
+        case ProfileNameEntry:
+            DrawProfileScreen();
+            return;
+        default:
+            break;
+    }
+    if (LevelLoadState == LoadPending || GameState == LevelReady) {
+        DrawLoadingView();
+        return;
+    }
+    if (GameState == Storyline) {
+        const uint32_t colour = FadeColour(SequenceAlpha);
+        SequenceFadeStep();
+        PlatformTexture* picture =
+            (SequenceImage >= 0 && SequenceImage < 2) ? ScreenImages.storyLine[SequenceImage] : nullptr;
+        DrawFullScreen(picture, colour);
+        return;
+    }
+    if (WorldVisible && OverlayFade < 254 && !GameCompleted) DrawLevelWorld();
+    if (!TimerActive || LevelCompleted || GameCompleted) DrawOverlay();
+}

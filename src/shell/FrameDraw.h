@@ -1,0 +1,18 @@
+#pragma once
+// The drawing half of every frame: the device check and rebuild, the render sequence, and
+// DrawFrame, which draws the screen of the current game state.
+#include <cstdint>
+
+// Runs the render half of GameFrame. Returns false after a fatal device error.
+bool RenderFrame();
+// Draws the screen of the current GameState (between the sprite batch's begin and end).
+void DrawFrame();
+// Shows `text` at (x, y) in the next `frames` drawn frames.
+void ShowTimedMessage(int x, int y, const char* text, int frames);
+// One fade-in step of SequenceAlpha.
+void SequenceFadeStep();
+// The colour that draws a sprite with the fade value `fade` in its alpha byte over white.
+inline uint32_t FadeColour(int fade) { return (static_cast<uint32_t>(fade) << 24) | 0xFFFFFFu; }
+constexpr uint32_t kOpaque = 0xFFFFFFFFu;
+// The half-transparent layer drawn under the pause picture and the offer popup.
+void DrawDimmingLayer();

@@ -1,0 +1,420 @@
+#include "shell/GameMain.h"
+
+#include <cstring>
+
+#include "assets/Archive.h"
+#include "assets/ArchiveKey.h"
+#include "assets/HighScores.h"
+#include "assets/Profiles.h"
+#include "assets/TextureStore.h"
+#include "level/Layers.h"
+#include "level/LevelFile.h"
+#include "level/Records.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/InputDevices.h"
+#include "platform/KeyCodes.h"
+#include "platform/Sound.h"
+#include "platform/Window.h"
+#include "shell/FrameDraw.h"
+#include "shell/GameLog.h"
+#include "shell/Hud.h"
+#include "shell/Menus.h"
+#include "shell/Options.h"
+#include "shell/ProfileScreen.h"
+#include "shell/StateDump.h"
+#include "world/Contacts.h"
+#include "world/HeroDraw.h"
+#include "world/Movement.h"
+#include "world/Projectiles.h"
+#include "world/World.h"
+
+std::atomic<int32_t> GameState{TitleScreen};
+std::atomic<bool> LevelCompleted{false};
+int32_t MenuPage = MainItems;
+int32_t LevelLoadState = LoadIdle;
+bool InputReady = true;
+uint32_t LastInputTick = 0;
+bool DeviceActive = true;
+std::atomic<bool> QuitRequested{false};
+bool FullScreen = true;
+int GermanImages = 0;
+int CurrentLevel = 1;
+int LastLoadedLevel = 0;
+int LevelChoiceSelection = 1;
+int CurrentProfile = -1;
+bool GameCompleted = false;
+int SequenceImage = 0;
+uint8_t SequenceAlpha = 0;
+int PopupSize = 0;
+int PopupImage = 0;
+bool WorldVisible = false;
+float OverlayFade = 0;
+char HighScoreName[52] = "";
+char NewProfileName[13] = "";
+int HoveredMenuItem = -1;
+
+uint64_t FrameCount = 0;
+uint32_t LastFrameTick = 0;
+
+namespace {
+
+// The level timer's running flag; at most one timer runs.
+std::atomic<bool> g_timerRunning{false};
+bool g_timerStarted = false;
+
+// Joystick button 1 counts as Return while a joystick is present.
+bool ReturnPressed() {
+    if (!InputReady) return false;
+    if (KeyboardState[DIK_RETURN] & 0x80) return true;
+    return JoystickPresent && (JoystickState.rgbButtons[1] & 0x80);
+}
+
+// --start-level: the first profile, a new game and the chosen level, as if picked in the menus.
+void StartLevelFromCommandLine(int level) {
+    CurrentProfile = 0;
+    ResetGame();
+    CurrentLevel = level;
+    StartLevel(level);
+}
+
+}  // namespace
+
+bool KeyPressed(int keyCode) { return InputReady && KeyDown(keyCode); }
+
+int GameMain(const char* commandLine) {
+    GameLog.Open(kGameLogPath);
+    FullScreen = std::strstr(commandLine, "-WINDOWMODE") == nullptr;
+    EmptyTextureTable();
+    ResetGame();
+    SetHeroHitBoxes();
+    GermanImages = std::strstr(commandLine, "-lGER") ? 1 : 0;
+    InputReady = true;
+
+    if (!InitPlatform()) {
+        GameLog.Close();
+        return 0;
+    }
+    if (LoadProfiles() < 1) {
+        CreateDefaultProfiles();
+        LoadProfiles();
+    }
+    LoadHighScores(kHighScorePath, HighScoreTable);
+
+    DeleteDirectoryTree("data\\textures\\texessentials");
+    DeleteDirectoryTree("data\\textures\\loadtex");
+    DeleteDirectoryTree("data\\images");
+    ExtractArchive("data/stockdata/texessentials.pbx", "data/textures/texessentials", kArchiveKey);
+    ExtractArchive("data/stockdata/loadtex.pbx", "data/textures/loadtex", kArchiveKey);
+    ExtractArchive("data/stockdata/images.pbx", "data/images", kArchiveKey);
+
+    // Without a device nothing can be drawn; CreateGraphicsDevice has shown why.
+    if (!CreateGraphicsDevice(FullScreen)) EndWithoutDevices();
+    LoadScreenImages();
+
+    LastInputTick = Sys->Ticks();
+    Sys->ShowCursor(false);
+    InitSound();
+    LoadMusic(0);
+
+    if (GameOptions.startLevel > 0) StartLevelFromCommandLine(GameOptions.startLevel);
+
+    while (!QuitRequested) MainLoopTurn();
+
+    StopLevelTimer();
+    ClearProjectiles();
+    ShutdownGame();
+    ShutdownSound();
+    WriteStateDump();
+    return 0;
+}
+
+void MainLoopTurn() {
+    Sys->BeginTurn(FrameCount + 1, LastFrameTick);
+
+    // 1. The message drain.
+    PlatformEvent event;
+    while (Sys->PollEvent(event)) {
+        GameWindowProc(event);
+        if (event.kind == EventKind::Minimized) {
+            DeviceActive = false;
+            Sys->WaitEvent();
+        } else if (event.kind == EventKind::Resized) {
+            DeviceActive = true;
+        }
+    }
+
+    // 2. The frame.
+    const uint64_t framesBefore = FrameCount;
+    const bool ran = GameFrame();
+    if (FrameCount != framesBefore) AppendTrace();
+    if (GameOptions.frames >= 0 && FrameCount >= static_cast<uint64_t>(GameOptions.frames)) {
+        QuitRequested = true;
+    }
+    if (!ran) return;
+
+    // 3. The joystick.
+    if (JoystickPresent) {
+        if (!PollJoystickDevice()) {
+            GameLog << "Error Polling joystick.\n";
+            JoystickPresent = false;
+        }
+        ReadJoystickState();
+    }
+
+    // 4. The keyboard.
+    ReadKeyboardState();
+    bool acted = false;
+
+    // 5. The repeat guard.
+    if (!InputReady && Sys->Ticks() - LastInputTick >= 2) InputReady = true;
+
+    // 6. Typing a profile name replaces all other key handling.
+    if (GameState == ProfileNameEntry) {
+        ProfileNameKeys();
+        return;
+    }
+
+    // 7. and 8. The global keys.
+    if (HandleGlobalKeys(acted)) return;
+
+    // 9. The hero.
+    if (GameState == Playing) {
+        if (HeroControls()) acted = true;
+    }
+
+    // 10. and 11.
+    if (GameState == Playing) {
+        if (acted) {
+            InputReady = false;
+            LastInputTick = Sys->Ticks();
+        }
+        CountIdle(acted);
+        if (!acted) Sys->Sleep(1);
+        PumpOneMessage();
+    }
+}
+
+bool GameFrame() {
+    const uint32_t tick = Sys->Ticks();
+    if (tick == LastFrameTick) return false;
+    LastFrameTick = tick;
+    ++FrameCount;
+
+    if (GameState == Playing) {
+        HeroPhysicsStep();
+        if (!HeroContactStep()) return false;
+    }
+    if (!RenderFrame()) return false;
+    PendingLevelLoad();
+    return true;
+}
+
+bool HandleGlobalKeys(bool& acted) {
+    if (KeyPressed(DIK_Q)) {
+        acted = true;
+        if (GameState == MainMenu || GameState == Paused) {
+            GameState = MainMenu;
+            MenuPage = MainItems;
+        }
+    }
+    if (KeyPressed(DIK_ESCAPE)) {
+        acted = true;
+        if (GameState == Playing) {
+            GameState = Paused;
+        } else if (GameState == LevelComplete) {
+            GameState = MainMenu;
+            MenuPage = MainItems;
+        } else if (GameState == MainMenu) {
+            MenuPage = MainItems;
+        }
+    }
+    if (KeyPressed(DIK_F6)) DeviceActive = false;
+    if (KeyPressed(DIK_F5)) DeviceActive = true;
+
+    if (!ReturnPressed()) return false;
+    switch (GameState.load()) {
+        case ProfileSelect:
+        case TitleScreen:
+            return true;
+        case OfferPopup:
+            if (PopupSize >= 400) {
+                GameState = Playing;
+                return true;
+            }
+            acted = true;
+            return false;
+        case LevelReady:
+            ResetLevelState();
+            TimeLeft = 300;
+            StartLevelTimer();
+            WorldVisible = true;
+            GameState = Playing;
+            return true;
+        case MainMenu:
+            acted = true;
+            if (MenuPage != LevelChoicePage) MenuPage = MainItems;
+            return false;
+        case Paused:
+            acted = true;
+            GameState = Playing;
+            return false;
+        case Playing:
+        case LevelComplete:
+            acted = true;
+            return ContinueAction();
+        case Storyline:
+            // Return leads through the story like a click on a fully shown picture.
+            acted = true;
+            if (SequenceAlpha >= 254) {
+                if (SequenceImage >= 1) {
+                    CurrentLevel = 1;
+                    StartLevel(1);
+                } else {
+                    SequenceAlpha = 0;
+                    SequenceImage += 1;
+                }
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ContinueAction() {
+    if (Lives <= 0) {
+        GameOver();
+        return false;
+    }
+    if (LevelLoadState != LoadIdle) return false;
+    if (LevelCompleted && GameCompleted) {
+        if (SequenceAlpha >= 254 && SequenceImage >= 2) {
+            GameState = MainMenu;
+            MenuPage = MainItems;
+            HighScoreCheck();
+        } else if (SequenceAlpha >= 254) {
+            SequenceAlpha = 0;
+            SequenceImage += 1;
+        }
+        Sys->Sleep(50);
+        return true;
+    }
+    if (LevelCompleted) {
+        CurrentLevel += 1;
+        PlayerProfile* profile = CurrentProfileEntry();
+        if (profile && profile->reachedLevel < CurrentLevel) {
+            profile->reachedLevel = CurrentLevel;
+            SaveProfiles();
+        }
+        TimeLeft = 300;
+        LevelChoiceSelection = CurrentLevel - 1;
+        GameState = MainMenu;
+        MenuPage = LevelChoicePage;
+        return false;
+    }
+    StartLevel(CurrentLevel);
+    return false;
+}
+
+void GameOver() {
+    GameState = MainMenu;
+    HighScoreCheck();
+}
+
+void HighScoreCheck() {
+    if (HighScoreRank(kHighScorePath, Score) != -1) {
+        MenuPage = NewHighScorePage;
+        // A name read from a profile file may be longer than a high-score name: keep 51.
+        const PlayerProfile* profile = CurrentProfileEntry();
+        const char* name = profile ? profile->name : "";
+        std::size_t n = strnlen(name, sizeof profile->name);
+        if (n > sizeof HighScoreName - 1) n = sizeof HighScoreName - 1;
+        std::memcpy(HighScoreName, name, n);
+        HighScoreName[n] = '\0';
+    } else {
+        LoadHighScores(kHighScorePath, HighScoreTable);
+        MenuPage = HighScorePage;
+    }
+}
+
+void PendingLevelLoad() {
+    if (LevelLoadState != LoadPending) return;
+    if (CurrentLevel != LastLoadedLevel) {
+        LoadLevel(CurrentLevel);
+        LoadLevelTextures(CurrentLevel);
+        LoadMusic(CurrentLevel);
+        LevelLoadState = LoadDone;
+        LastLoadedLevel = CurrentLevel;
+        GameState = LevelReady;
+    } else {
+        LoadLevel(-1);
+        RestoreSavePointSnapshot();
+        AnyKeyHeld = AnyKeyFlagSet();
+        LevelLoadState = LoadDone;
+        Energy = 100;
+        TimeLeft = 300;
+        WorldVisible = true;
+        GameState = Playing;
+        LoadMusic(CurrentLevel);
+    }
+    WriteSavePoint(kSavePointPath);
+}
+
+void ResetGame() {
+    ReleaseLevelTextures();
+    ClearProjectiles();
+    Lives = 4;
+    LastLoadedLevel = 0;
+    Score = 0;
+    SequenceImage = 0;
+    SequenceAlpha = 0;
+    ClearObjectTables();
+    LevelLoadState = LoadIdle;
+    ResetHeroForNewGame();
+    ResetMenus();
+    ResetHud();
+    SetLayerFactors();
+    ResetLevelState();
+    TimeLeft = 300;
+    ResetProfileButtons();
+}
+
+void ResetLevelState() {
+    HeroAlive = 1;
+    TimerActive = true;
+    LevelCompleted = false;
+    GameCompleted = false;
+    TimeLeft = 300;
+    OverlayFade = 0;
+    ResetHeroForLevel();
+}
+
+void StartLevel(int level) {
+    LoadLoadingScreen(level);
+    LevelLoadState = LoadPending;
+    ResetLevelState();
+    WorldVisible = true;
+    GameState = Playing;
+}
+
+void LevelTimerTick() {
+    if (GameState == Playing && TimerActive && !LevelCompleted && TimeLeft > 0) TimeLeft -= 1;
+}
+
+void StartLevelTimer() {
+    if (g_timerStarted && g_timerRunning) {
+        g_timerRunning = false;
+        Sys->Sleep(1001);
+    }
+    g_timerStarted = true;
+    Sys->StartTimer(&g_timerRunning, LevelTimerTick);
+}
+
+void StopLevelTimer() {
+    g_timerRunning = false;
+    Sys->StopTimers();
+}
+
+void PumpOneMessage() {
+    PlatformEvent event;
+    if (Sys->PollEvent(event)) GameWindowProc(event);
+}

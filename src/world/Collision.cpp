@@ -1,0 +1,119 @@
+#include "world/Collision.h"
+
+#include <algorithm>
+
+#include "assets/TextureStore.h"
+#include "shell/GameLog.h"
+#include "world/World.h"
+
+int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBottom, double bx,
+                double by, int bLeft, int bTop, int bRight, int bBottom, bool anchored) {
+    const int64_t aWidth = static_cast<int64_t>(aRight) - aLeft;
+    const int64_t aHeight = static_cast<int64_t>(aBottom) - aTop;
+    const int64_t bWidth = static_cast<int64_t>(bRight) - bLeft;
+    const int64_t bHeight = static_cast<int64_t>(bBottom) - bTop;
+
+    double aX0, aX1, aY0, aY1;
+    if (anchored) {
+        aX0 = ax + aLeft;
+        aX1 = ax + aRight;
+        aY0 = ay + aTop;
+        aY1 = ay + aBottom;
+    } else {
+        aX0 = ax;
+        aX1 = ax + static_cast<double>(aWidth);
+        aY0 = ay;
+        aY1 = ay + static_cast<double>(aHeight);
+    }
+    const double bX0 = bx;
+    const double bX1 = bx + static_cast<double>(bWidth);
+    const double bY0 = by;
+    const double bY1 = by + static_cast<double>(bHeight);
+    if (aX1 < bX0 || bX1 < aX0 || aY1 < bY0 || bY1 < aY0) return 0;
+
+    // Centres use the position plus half the size in both modes.
+    const int64_t aCentreX = TruncInt(ax) + aWidth / 2;
+    const int64_t aCentreY = TruncInt(ay) + aHeight / 2;
+    const int64_t bCentreX = TruncInt(bx) + bWidth / 2;
+    const int64_t bCentreY = TruncInt(by) + bHeight / 2;
+    int result = aCentreX < bCentreX ? SideRight : SideLeft;
+    result += aCentreY >= bCentreY ? SideAbove : SideBelow;
+    return result;
+}
+
+namespace {
+
+// A frame rectangle must lie inside the source image before its pixels are read. The right
+// and bottom edges are the ones the log line speaks of; the left and top edges come from
+// files as well, so they are checked too.
+bool FrameFitsImage(const Rect& r, int texId) {
+    if (!ValidTexId(texId)) return false;
+    const TextureInfo& info = TextureInfoTable[texId];
+    if (r.bottom > static_cast<int64_t>(info.height) || r.right > static_cast<int64_t>(info.width)) {
+        GameLog << "Texture Id " << texId
+                << "Mismatch, crash avoided, returning NON-PixelLevel data...\n";
+        return false;
+    }
+    if (r.left < 0 || r.top < 0 || r.right < r.left || r.bottom < r.top) return false;
+    return true;
+}
+
+// The alpha of a frame pixel, read from the copy the texture keeps; 0 outside it.
+uint8_t FrameAlpha(const PlatformTexture* texture, const Rect& frame, int64_t row, int64_t column) {
+    if (!texture) return 0;
+    const int64_t px = frame.left + column;
+    const int64_t py = frame.top + row;
+    if (px < 0 || py < 0 || px >= texture->width || py >= texture->height) return 0;
+    const std::size_t index = static_cast<std::size_t>(py * texture->width + px);
+    return index < texture->alpha.size() ? texture->alpha[index] : 0;
+}
+
+}  // namespace
+
+int PixelOverlap(double ax, double ay, const Rect& aRect, int aTexId, double bx, double by,
+                 const Rect& bRect, int bTexId, int threshold) {
+    const int r = RectOverlap(ax, ay, aRect.left, aRect.top, aRect.right, aRect.bottom, bx, by,
+                              bRect.left, bRect.top, bRect.right, bRect.bottom, false);
+    if (r == 0) return 0;
+
+    const int64_t aLeft = TruncInt(ax);
+    const int64_t aTop = TruncInt(ay);
+    const int64_t aRight = aLeft - aRect.left + aRect.right;
+    const int64_t aBottom = aTop - aRect.top + aRect.bottom;
+    const int64_t bLeft = TruncInt(bx);
+    const int64_t bTop = TruncInt(by);
+    const int64_t bRight = bLeft - bRect.left + bRect.right;
+    const int64_t bBottom = bTop - bRect.top + bRect.bottom;
+    if (aBottom < bTop || aTop > bBottom || aRight < bLeft || aLeft > bRight) return r;
+
+    const int64_t left = std::max(aLeft, bLeft);
+    const int64_t right = std::min(aRight, bRight);
+    const int64_t top = std::max(aTop, bTop);
+    const int64_t bottom = std::min(aBottom, bBottom);
+    const int64_t w = right - left;
+    const int64_t h = bottom - top;
+
+    if (!FrameFitsImage(aRect, aTexId)) return r;
+    if (!FrameFitsImage(bRect, bTexId)) return r;
+
+    const PlatformTexture* aTexture = TextureById(aTexId);
+    const PlatformTexture* bTexture = TextureById(bTexId);
+    for (int64_t i = 0; i < h; ++i) {
+        for (int64_t j = 0; j < w; ++j) {
+            const uint8_t alphaA = FrameAlpha(aTexture, aRect, top - aTop + i, left - aLeft + j);
+            const uint8_t alphaB = FrameAlpha(bTexture, bRect, top - bTop + i, left - bLeft + j);
+            if (alphaA > 128 && alphaB > 128) --threshold;
+            if (threshold == 0) return r;
+        }
+    }
+    return 0;
+}
+
+int HeroTouches(const ObjectHead& record, int xOffset, int threshold) {
+    return PixelOverlap(CameraX + HeroScreenX + xOffset, CameraY + HeroScreenY, HeroFrameRect,
+                        HeroTexture, record.x, record.y, record.frameRect, record.TexId, threshold);
+}
+
+int SpriteTouches(const ObjectHead& a, const ObjectHead& b, int threshold) {
+    return PixelOverlap(a.x, a.y, a.frameRect, a.TexId, b.x, b.y, b.frameRect, b.TexId, threshold);
+}

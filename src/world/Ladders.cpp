@@ -1,0 +1,10 @@
+#include "world/Ladders.h"
+
+// Stand-in until the ladders land.
+void LadderPresenceTest() {}
+
+bool ClimbUp() { return false; }
+
+void DownControl() {}
+
+void DownReleased() {}

@@ -1,0 +1,3 @@
+#pragma once
+// The level objects' own life: movers, crumbling, doors, save points, pulsing, drawing.
+void UpdateLevelObjects();
