@@ -216,6 +216,23 @@ LevelFileBuilder& LevelFileBuilder::Add(const CollectableObject& o) {
     return AddRaw(TagCollectableObject, &o, sizeof o);
 }
 
+PlatformTexture* MakeTexture(int id, int w, int h, uint32_t argb) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.argb.assign(static_cast<std::size_t>(w) * h, argb);
+    if (TextureTable[id]) Sys->ReleaseTexture(TextureTable[id]);
+    TextureTable[id] = Sys->CreateTexture(std::move(image), "test texture " + std::to_string(id));
+    TextureInfoTable[id].width = static_cast<uint32_t>(w);
+    TextureInfoTable[id].height = static_cast<uint32_t>(h);
+    return TextureTable[id];
+}
+
+void MakeHeroSheets() {
+    for (int id = 2; id <= 12; ++id) MakeTexture(id, 300, id == 8 ? 480 : 320);
+    for (int id = 20; id <= 24; ++id) MakeTexture(id, 300, 160);
+}
+
 void MakeGameDir(const std::string& dir) {
     const std::string built = SM_GAME_DIR;
     MakeDirs(dir + "/data/Levels");

@@ -62,6 +62,12 @@ private:
     std::string bytes_;
 };
 
+// Puts a texture of w x h pixels, all of colour `argb`, into slot `id` of the texture table and
+// records its size like the texture store does. Returns it.
+PlatformTexture* MakeTexture(int id, int w, int h, uint32_t argb = 0xFFFFFFFFu);
+// Opaque hero sheets (ids 2-12, 20-24) so that pixel tests with the hero find pixels.
+void MakeHeroSheets();
+
 // A directory the headless game can start in: the music and sound files it loads (empty
 // stand-ins unless the built content is there) and an empty data/Levels.
 void MakeGameDir(const std::string& dir);

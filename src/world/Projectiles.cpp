@@ -12,8 +12,6 @@ void UpdateHeroProjectile() {}
 void UpdateEnemyProjectile() {}
 
 void ClearProjectiles() {
-    delete Projectile;
-    Projectile = nullptr;
-    delete EnemyProjectile;
-    EnemyProjectile = nullptr;
+    Projectile.reset();
+    EnemyProjectile.reset();
 }

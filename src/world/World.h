@@ -7,8 +7,10 @@
 // in screen coordinates: its world position is (CameraX + HeroScreenX, CameraY + HeroScreenY).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "level/Records.h"
+#include "world/Projectiles.h"
 
 // HeroMotion values (5 is never used).
 enum HeroMotionState : int32_t {
@@ -27,7 +29,6 @@ struct HitBox {
     int32_t bottom;
 };
 
-struct ProjectileObject;
 
 extern double CameraX;
 extern double CameraY;
@@ -85,8 +86,9 @@ extern bool HeroIdle;
 extern int IdleAnimation;
 extern int HeroTexture;
 extern Rect HeroFrameRect;
-extern ProjectileObject* Projectile;
-extern ProjectileObject* EnemyProjectile;
+// The one flying projectile of each side; the slot owns it, empty when none flies.
+extern std::unique_ptr<ProjectileObject> Projectile;
+extern std::unique_ptr<ProjectileObject> EnemyProjectile;
 
 // Shared with the level timer thread, so these are atomics.
 extern std::atomic<int> TimeLeft;
