@@ -1,7 +1,7 @@
 #include "TextureCatalog.h"
 
 #include <cstdio>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -176,8 +176,13 @@ bool StripFits(const TextureEntry& entry, int cellW, int cellH, int framesPerRow
     if (IsEnemy(entry.kind)) {
         // Enemies add whole strips for facing, hiding and attacking.
         last = start + count * entry.strips - 1;
-    } else if (wraps) {
-        last += 1;
+    } else {
+        if (wraps) last += 1;
+        // The game moves these strips on by their length: a save point after its first run
+        // (when it starts at 0), a swaying piece whenever it turns to the right.
+        const bool moves = (entry.kind == TextureKind::SavePoint && start == 0) ||
+                           (entry.kind == TextureKind::Parallax && entry.strips == 2);
+        if (moves) last = std::max(last, 2 * count - 1 + (wraps ? 1 : 0));
     }
     return last <= entry.LastCell();
 }

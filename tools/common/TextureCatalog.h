@@ -90,6 +90,7 @@ std::string TextureFileName(int id);
 
 // Whether a strip of `count` cells from `start` shows only cells the art holds, for a record
 // with the entry's cell size and cells a row. `wraps` is true for records that show the cell at
-// start + count once per loop (everything but enemies when animated).
+// start + count once per loop (everything but enemies when animated). Strips the game moves on
+// by their own length (a save point's loop, a swaying piece turned right) are checked there too.
 bool StripFits(const TextureEntry& entry, int cellW, int cellH, int framesPerRow, int start,
                int count, bool wraps);

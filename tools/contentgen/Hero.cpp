@@ -372,20 +372,19 @@ void DrawHeroSheets(Output& out) {
         Cells(c, 0, 10, true, [](int i) { return Duck(i); });
         Cells(c, 10, 10, false, [](int i) { return Duck(i); });
     });
-    sheet(7, 2, [](Canvas& c) { Cells(c, 0, 10, false, Falling); });
+    // Sheets whose state uses ten cells repeat them in the lower half, so every sheet has the
+    // same 300 x 320 layout.
+    sheet(7, 4, [](Canvas& c) { Cells(c, 0, 20, false, [](int i) { return Falling(i % 10); }); });
     sheet(8, 6, [](Canvas& c) { Cells(c, 0, 30, false, Dazed, DazedExtras); });
-    sheet(9, 2, [](Canvas& c) {
-        Cells(c, 0, 5, true, Kick);
-        Cells(c, 5, 5, false, Kick);
-    });
-    sheet(10, 2, [](Canvas& c) {
-        Cells(c, 0, 5, true, Throw);
-        Cells(c, 5, 5, false, Throw);
-    });
-    sheet(11, 2, [](Canvas& c) {
-        Cells(c, 0, 5, true, ThrowDucked);
-        Cells(c, 5, 5, false, ThrowDucked);
-    });
+    auto pairs = [](Canvas& c, const PoseFor& pose) {
+        for (int half = 0; half < 20; half += 10) {
+            Cells(c, half, 5, true, pose);
+            Cells(c, half + 5, 5, false, pose);
+        }
+    };
+    sheet(9, 4, [&](Canvas& c) { pairs(c, Kick); });
+    sheet(10, 4, [&](Canvas& c) { pairs(c, Throw); });
+    sheet(11, 4, [&](Canvas& c) { pairs(c, ThrowDucked); });
     // Climbing fills the sheet's twenty cells with the loop twice.
     sheet(12, 4, [](Canvas& c) { Cells(c, 0, 20, false, [](int i) { return Climb(i % 10); }); });
     sheet(20, 2, [](Canvas& c) { Cells(c, 0, 10, false, IdleYawn); });

@@ -211,7 +211,7 @@ void ProfileSheet(Canvas& c) {
     DrawLabel(cr, "Then click ADD.", 450, 229, hint);
     // Caret frames: a bar that fades out and back in over ten frames.
     for (int f = 0; f < 10; ++f) {
-        const double a = 0.55 + 0.45 * std::cos(f * kTau / 10);
+        const double a = 0.75 + 0.25 * std::cos(f * kTau / 10);
         RoundRectPath(cr, 12 * f + 4, 201, 4, 18, 1.5);
         SetColour(cr, Alpha(Hex(0xffe08a), a));
         cairo_fill_preserve(cr);
