@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "level/LevelFile.h"
 #include "shell/GameLog.h"
+#include "shell/GameMain.h"
 #include "world/World.h"
 
 namespace {
@@ -448,6 +449,49 @@ TEST_F(LevelFileTest, RestoreFromTheSavePoint) {
     EXPECT_EQ(KeyFlags[4], 1);
     EXPECT_TRUE(AnyKeyHeld);
     EXPECT_EQ(ScoringEntryCount, 1);
+}
+
+// The way the game itself goes: level start, a save point, a death and the restart.
+TEST_F(LevelFileTest, ARestartAfterADeathReturnsToTheSavePoint) {
+    LevelObject door = MakePlatform(900, 2600, 40, 144);
+    door.requiredKey = 3;
+    LevelFileBuilder().Add(MakePlatform(0, 2745, 3000, 30)).Add(door).Write(LevelPath(1));
+    CurrentLevel = 1;
+    StartLevel(1);
+    testing::internal::CaptureStdout();
+    PendingLevelLoad();
+    EXPECT_EQ(GameState, LevelReady);
+    EXPECT_EQ(SavePointSnapshot.CameraX, 10);
+
+    ResetLevelState();
+    GameState = Playing;
+    CameraX = 500;
+    Ammo = 20;
+    KeyFlags[3] = 1;
+    WriteSavePoint(kSavePointPath);
+
+    LevelObjects[1].animated = 1;  // the door opened after the save point
+    KeyFlags[3] = 0;
+    CameraX = 900;
+    Ammo = 2;
+    KillHero();
+    StartLevel(1);
+    PendingLevelLoad();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(GameState, Playing);
+    EXPECT_EQ(LevelObjectCount, 2);
+    EXPECT_EQ(LevelObjects[1].animated, 0);
+    EXPECT_EQ(CameraX, 500);
+    EXPECT_EQ(CameraY, 2390);
+    EXPECT_EQ(Ammo, 20);
+    EXPECT_EQ(KeyFlags[3], 1);
+    EXPECT_TRUE(AnyKeyHeld);
+    EXPECT_EQ(Energy, 100.0f);
+    EXPECT_EQ(TimeLeft, 300);
+    // The restart wrote the save point again at once.
+    EXPECT_EQ(SavePointSnapshot.CameraX, 500);
+    EXPECT_EQ(TagsOf(ReadFile(SavePath())), (std::vector<int32_t>{1, 1}));
 }
 
 TEST_F(LevelFileTest, AFailedWriteKeepsTheLastSavePoint) {

@@ -1,5 +1,7 @@
 #include "world/Movement.h"
 
+#include <cstdint>
+
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
@@ -275,7 +277,8 @@ void HeroPhysicsStep() {
             MoveHero(0, HeroVelocityY);
         }
 
-        if (JumpStartCameraY + kJumpFallLimit <= CameraY && JumpPhase == 2) {
+        // Wide: a springboard frame from a file can put the start anywhere in int range.
+        if (static_cast<int64_t>(JumpStartCameraY) + kJumpFallLimit <= CameraY && JumpPhase == 2) {
             HeroVelocityY = 0;
             HeroMotion = HeroResumeMotion;
             HeroUnsupported = 1;
