@@ -66,7 +66,8 @@ TEST_F(CollisionTest, RectOverlapSidesAndEdges) {
         // The centre is position plus half the size even for an offset box: 0 + 5 < 35.
         {"anchored centre", 0, 0, {30, 0, 40, 10}, 30, 0, box10, true, 1 + 4},
         // trunc(-1.5) + 1 = 0 is not less than trunc(-1.0) + 1 = 0.
-        {"centres truncate toward zero", -1.5, 0, {0, 0, 2, 2}, -1.0, 0, {0, 0, 2, 2}, false, 2 + 4},
+        {"centres truncate toward zero", -1.5, 0, {0, 0, 2, 2}, -1.0, 0, {0, 0, 2, 2}, false,
+         2 + 4},
         // Source rectangles not at the sheet origin give only their size.
         {"sheet cell as size", 0, 0, {100, 40, 110, 50}, 10, 0, {300, 0, 310, 10}, false, 1 + 4},
     };

@@ -29,7 +29,9 @@ protected:
         GameLog.Open(LogPath().c_str());
         return text;
     }
-    std::string LevelPath(int n) const { return *gameDir / ("data/Levels/level" + std::to_string(n) + ".dat"); }
+    std::string LevelPath(int n) const {
+        return *gameDir / ("data/Levels/level" + std::to_string(n) + ".dat");
+    }
     std::string SavePath() const { return *gameDir / "data/Levels/savept.dat"; }
 
     // Loads with standard output captured.
@@ -45,11 +47,15 @@ protected:
     }
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 int Occurrences(const std::string& text, const std::string& part) {
     int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
     return n;
 }
 
@@ -285,7 +291,8 @@ TEST_F(LevelFileTest, UnknownTagIsReportedAndReadingGoesOn) {
 }
 
 TEST_F(LevelFileTest, ARecordCutShortIsDroppedAndEndsTheRead) {
-    const std::string whole = LevelFileBuilder().Add(MakePlatform(0, 0, 10, 10)).Add(MakeEnemy(0, 0, 5, 5)).Bytes();
+    const std::string whole =
+        LevelFileBuilder().Add(MakePlatform(0, 0, 10, 10)).Add(MakeEnemy(0, 0, 5, 5)).Bytes();
     struct Case {
         const char* name;
         std::size_t cut;  // bytes taken off the end
@@ -340,9 +347,11 @@ TEST_F(LevelFileTest, RecordsBeyondATablesCapacityAreSkipped) {
     ASSERT_EQ(EnemyObjectCount, 1);
     EXPECT_EQ(EnemyObjects[0].x, 77);
     const std::string log = TakeLog();
-    EXPECT_TRUE(Contains(log, "Skipped 2 Level Objects beyond the 1024 the table holds.\n")) << log;
-    EXPECT_TRUE(Contains(log, "Skipped 1 Covering Objects beyond the 256 the table holds.\n")) << log;
-    EXPECT_TRUE(Contains(log, "Skipped 3 Collectable Objects beyond the 1024 the table holds.\n")) << log;
+    for (const char* line : {"Skipped 2 Level Objects beyond the 1024 the table holds.\n",
+                             "Skipped 1 Covering Objects beyond the 256 the table holds.\n",
+                             "Skipped 3 Collectable Objects beyond the 1024 the table holds.\n"}) {
+        EXPECT_TRUE(Contains(log, line)) << log;
+    }
     EXPECT_EQ(Occurrences(log, "Skipped "), 3);
 }
 
@@ -427,7 +436,9 @@ TEST_F(LevelFileTest, RestoreFromTheSavePoint) {
     // Plain items stay taken; everything else is as the level began.
     EXPECT_EQ(CollectableObjects[1].present, 0);
     EXPECT_EQ(CollectableObjects[2].present, 0);
-    EXPECT_EQ(std::memcmp(&CollectableObjects[3], &CollectableStartCopy[3], sizeof(CollectableObject)), 0);
+    EXPECT_EQ(std::memcmp(&CollectableObjects[3], &CollectableStartCopy[3],
+                          sizeof(CollectableObject)),
+              0);
     EXPECT_EQ(CollectableObjects[4].present, 0);
     EXPECT_EQ(CollectableObjects[4].x, 120);
     EXPECT_EQ(CollectableObjects[5].present, 1);

@@ -1,5 +1,6 @@
 #include "level/LevelFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -73,7 +74,8 @@ void EnterScoringItem(const CollectableObject& item, bool& tableFullReported) {
         }
         return;
     }
-    ScoringTable[ScoringEntryCount] = {item.TexId, item.startFrame, item.frameCount, item.score, 0, 1};
+    ScoringTable[ScoringEntryCount] = {item.TexId, item.startFrame, item.frameCount, item.score,
+                                       0, 1};
     ScoringEntryCount += 1;
     std::printf("Collectable number : %d", ScoringEntryCount);
 }
@@ -176,8 +178,7 @@ void ReadEntries(std::FILE* file, const std::string& path, bool levelFile) {
 // After a save point read: the items the level began with come back, except plain scoring
 // items, which stay as they are so that points taken stay taken.
 void RestoreCollectables() {
-    const int fromFile =
-        g_levelCollectableCount < CollectableObjectCount ? g_levelCollectableCount : CollectableObjectCount;
+    const int fromFile = std::min(g_levelCollectableCount, CollectableObjectCount);
     for (int i = 0; i < fromFile; ++i) {
         const CollectableObject& item = CollectableObjects[i];
         if (!IsPlainScoringItem(item) || item.releasedBy != 0) {
@@ -186,9 +187,8 @@ void RestoreCollectables() {
     }
     // Items dropped after the save point was written go again: the enemies that dropped them
     // are back, and the restored scoring totals do not count them.
-    int keep = SavePointSnapshot.CollectableObjectCount;
-    if (keep < g_levelCollectableCount) keep = g_levelCollectableCount;
-    if (CollectableObjectCount > keep) CollectableObjectCount = keep;
+    const int keep = std::max(SavePointSnapshot.CollectableObjectCount, g_levelCollectableCount);
+    CollectableObjectCount = std::min(CollectableObjectCount, keep);
 }
 
 }  // namespace

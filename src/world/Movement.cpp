@@ -60,7 +60,7 @@ bool Supports(const LevelObject& object) {
     return object.x - CameraX < centre && centre < object.x + width - CameraX;
 }
 
-// Step 2: finds the platform under the feet and puts the hero on it.
+// Finds the platform under the feet and puts the hero on it.
 void SupportTest() {
     LevelObject* found = nullptr;
     // A rising hero and one that has dropped out of the level land on nothing.
@@ -124,7 +124,7 @@ bool NeverAWall(const LevelObject& object) {
     return object.springboard || !object.solid || object.climbable || FadedOut(object);
 }
 
-// Steps 6 and 7: the walking scan and the step. `direction` is +1 for right, -1 for left.
+// The walking scan and the step. `direction` is +1 for right, -1 for left.
 // Walking right the first rectangle candidate ends the scan whether or not its pixels touch;
 // walking left a candidate whose pixels do not touch is passed over.
 void Walk(int direction) {
@@ -174,7 +174,7 @@ void Walk(int direction) {
     if (HeroMotion != Airborne) HeroMotion = Walking;
 }
 
-// Step 8 without a ladder: a longer jump while rising, or a new jump from firm ground.
+// The up control without a ladder: a longer jump while rising, or a new jump from firm ground.
 void JumpControl() {
     if (HeroMotion == Airborne && JumpPhase == 1) {
         HeroVelocityY -= kJumpHoldPush;
@@ -202,16 +202,20 @@ void JumpControl() {
 }  // namespace
 
 bool ControlRight() {
-    return InputReady && (KeyDown(DIK_RIGHT) || (JoystickPresent && JoyAxis(JoystickState.lX, true)));
+    return InputReady &&
+           (KeyDown(DIK_RIGHT) || (JoystickPresent && JoyAxis(JoystickState.lX, true)));
 }
 bool ControlLeft() {
-    return InputReady && (KeyDown(DIK_LEFT) || (JoystickPresent && JoyAxis(JoystickState.lX, false)));
+    return InputReady &&
+           (KeyDown(DIK_LEFT) || (JoystickPresent && JoyAxis(JoystickState.lX, false)));
 }
 bool ControlUp() {
-    return InputReady && (KeyDown(DIK_UP) || (JoystickPresent && JoyAxis(JoystickState.lY, false)));
+    return InputReady &&
+           (KeyDown(DIK_UP) || (JoystickPresent && JoyAxis(JoystickState.lY, false)));
 }
 bool ControlDown() {
-    return InputReady && (KeyDown(DIK_DOWN) || (JoystickPresent && JoyAxis(JoystickState.lY, true)));
+    return InputReady &&
+           (KeyDown(DIK_DOWN) || (JoystickPresent && JoyAxis(JoystickState.lY, true)));
 }
 
 void MoveHero(double dx, double dy) {
