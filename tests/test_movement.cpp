@@ -31,10 +31,11 @@ protected:
 
     // Fresh globals, the hero standing at the level start, opaque sheets for the pixel tests.
     void Prepare() {
+        ReleaseAllTextures();
         ResetGlobalsForTest();
         MakeHeroSheets();
-        MakeTexture(kOpaqueTex, 2000, 200);
-        MakeTexture(kClearTex, 2000, 200, 0x00000000u);
+        MakeTexture(kOpaqueTex, 100, 200);
+        MakeTexture(kClearTex, 100, 200, 0x00000000u);
         GameState = Playing;
         LevelObjectCount = 0;
         DrawHero(TruncInt(HeroScreenX), TruncInt(HeroFeetY), 0);
