@@ -383,3 +383,89 @@ TEST_F(MenuTest, ClicksOutsideTheMenuDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> TraceLines(const std::string& trace) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < trace.size()) {
+        std::size_t end = trace.find('\n', at);
+        if (end == std::string::npos) end = trace.size();
+        if (end > at) lines.push_back(trace.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+int Field(const std::string& line, const char* key) {
+    return static_cast<int>(JsonNumber(line, key));
+}
+
+// The states a traced run went through, each change once: "GameState/MenuPage".
+std::vector<std::string> StatesVisited(const std::string& trace) {
+    std::vector<std::string> visited;
+    for (const std::string& line : TraceLines(trace)) {
+        const std::string state = std::to_string(Field(line, "GameState")) + "/" +
+                                  std::to_string(Field(line, "MenuPage"));
+        if (visited.empty() || visited.back() != state) visited.push_back(state);
+    }
+    return visited;
+}
+
+// The first traced frame whose `key` has `value`; -1 when none.
+int FirstFrameWith(const std::string& trace, const char* key, int value) {
+    for (const std::string& line : TraceLines(trace)) {
+        if (Field(line, key) == value) return Field(line, "frame");
+    }
+    return -1;
+}
+
+TEST(MenuRun, FromTheTitleThroughANewProfileAndTheMenuPagesToTheExit) {
+    TempDir dir;
+    MakeGameDir(dir.path);
+    WriteFile(dir / "in.txt",
+              "# The third title picture shows from frame 537 on; a click then leads on.\n"
+              "300 click 200 260\n"
+              "545 click 20 20\n"
+              "# New, type ANNA (a release between the two Ns), OK\n"
+              "550 click 650 365\n"
+              "555 tap A\n557 tap N\n559 tap N\n561 tap A\n"
+              "565 click 650 365\n"
+              "# choose the new profile (second row) and go on\n"
+              "570 click 200 300\n"
+              "575 click 650 315\n"
+              "# help, high scores, credits: point, click, click anywhere to go back\n"
+              "580 move 300 310\n582 click 300 310\n590 click 400 300\n"
+              "595 move 300 355\n597 click 300 355\n605 click 400 300\n"
+              "610 move 300 400\n612 click 300 400\n620 click 400 300\n"
+              "# the exit item\n"
+              "625 move 300 450\n627 click 300 450\n");
+    const GameRun run =
+        RunGame(dir.path, {"--input", "in.txt", "--frames", "2000", "--trace", "trace.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(JsonNumber(run.dump, "frame"), 627);  // ended by the exit item
+    EXPECT_EQ(JsonNumber(run.dump, "GameState"), MainMenu);
+    EXPECT_EQ(JsonNumber(run.dump, "ProfileCount"), 2);
+    EXPECT_EQ(JsonNumber(run.dump, "CurrentProfile"), 1);
+
+    const std::vector<std::string> expected = {
+        "7/0",                                            // title
+        "5/0", "6/0", "5/0",                              // profiles, name entry, profiles
+        "0/0", "0/1", "0/0", "0/2", "0/0", "0/3", "0/0",  // menu items and pages
+    };
+    const std::string trace = ReadFile(dir / "trace.txt");
+    EXPECT_EQ(StatesVisited(trace), expected);
+    EXPECT_EQ(FirstFrameWith(trace, "GameState", ProfileSelect), 545);
+
+    const std::string profiles = ReadFile(dir / "data/profiles.dat");
+    ASSERT_EQ(profiles.size(), 2 * sizeof(PlayerProfile));
+    PlayerProfile p;
+    std::memcpy(&p, profiles.data(), sizeof p);
+    EXPECT_STREQ(p.name, "default");
+    std::memcpy(&p, profiles.data() + sizeof p, sizeof p);
+    EXPECT_STREQ(p.name, "ANNA");
+    EXPECT_EQ(p.reachedLevel, 1);
+}
+
+}  // namespace
