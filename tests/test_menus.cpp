@@ -469,3 +469,26 @@ TEST(MenuRun, FromTheTitleThroughANewProfileAndTheMenuPagesToTheExit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, AGameOverKeepsFiftyOneCharactersOfALongProfileName) {
+    WriteDefaultHighScores(kHighScorePath, "DEFAULT");
+    std::memset(ProfileTable[0].name, 'a', 127);
+    ProfileTable[0].name[127] = '\0';
+    CurrentProfile = 0;
+    HoveredMenuItem = 0;
+    GameState = Playing;
+    Lives = 0;
+    Score = 7777;
+    GameOver();
+    ASSERT_EQ(MenuPage, NewHighScorePage);
+    EXPECT_EQ(std::string(HighScoreName), std::string(51, 'a'));
+    Click(700, 300);
+    EXPECT_EQ(MenuPage, HighScorePage);
+    EXPECT_EQ(std::string(HighScoreTable[3].name), std::string(51, 'A'));
+    EXPECT_EQ(HighScoreTable[3].score, 7777);
+    EXPECT_EQ(HighScoreTable[4].score, 7000);
+}
+
+}  // namespace
