@@ -69,7 +69,7 @@ void SelectionMarker(Canvas& c) {
         cairo_t* cr = c.cr();
         const double bob = 3 * std::sin(i * kTau / 10);
         cairo_translate(cr, 17 + bob, 17 + bob);
-        cairo_rotate(cr, M_PI / 4);
+        cairo_rotate(cr, -M_PI / 4);
         PolygonPath(cr, {{-5, -16}, {5, -16}, {5, 0}, {11, 0}, {0, 13}, {-11, 0}, {-5, 0}});
         PaintPath(cr, Look{Hex(0xfff08a), Hex(0xf0a21e), kInk, 2.5}, -16, 13);
         Gloss(cr, -1, -10, 2, 5, 0.6);

@@ -141,7 +141,7 @@ void BarFill(cairo_t* cr, double x, double y, double w, double h, const Rgba& to
 }
 
 void Starfish(cairo_t* cr, double cx, double cy, double r) {
-    Glow(cr, cx, cy, r * 1.5, Hex(0xfff2a8, 0.8));
+    Glow(cr, cx, cy, r * 1.2, Hex(0xfff2a8, 0.8));
     cairo_new_path(cr);
     for (int i = 0; i < 10; ++i) {
         const double a = -M_PI / 2 + i * M_PI / 5;
@@ -382,7 +382,7 @@ void DrawIcon(cairo_t* cr, Icon icon, int frame) {
             break;
         }
         case Icon::Shell: {
-            DrawShell(cr, cx, cy + 1, 34, 0.25 * std::sin(t * kTau), Hex(0xffa66e));
+            DrawShell(cr, cx, cy + 1, 30, 0.25 * std::sin(t * kTau), Hex(0xffa66e));
             break;
         }
         case Icon::Clock: {
@@ -465,11 +465,10 @@ void DrawIcon(cairo_t* cr, Icon icon, int frame) {
 void DrawFont(Output& out) {
     Emit(out, "font.vmg", 221, 80, [](Canvas& c) {
         TextStyle s;
-        s.condensed = true;
-        s.size = 16.5;
+        s.size = 15.5;
         s.fill = Hex(0xffffff);
         s.fill2 = Hex(0xe3ecff);
-        s.outlineWidth = 1.5;
+        s.outlineWidth = 1.4;
         s.shadow = false;
         for (int n = 0; n < 41; ++n) {
             if (kGlyphs[n] == ' ') continue;
@@ -478,6 +477,13 @@ void DrawFont(Output& out) {
             cairo_translate(cr, 17 * (n % 13), 20 * (n / 13));
             cairo_rectangle(cr, 0, 0, 17, 20);
             cairo_clip(cr);
+            // Wide letters are narrowed to keep their outline inside the 17-pixel cell.
+            const double width = LabelWidth(cr, std::string(1, kGlyphs[n]), s);
+            if (width > 13.5) {
+                cairo_translate(cr, 8.5, 0);
+                cairo_scale(cr, 13.5 / width, 1);
+                cairo_translate(cr, -8.5, 0);
+            }
             CellGlyph(cr, std::string(1, kGlyphs[n]), 17, 16, s);
             cairo_restore(cr);
         }

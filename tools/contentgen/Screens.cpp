@@ -85,20 +85,22 @@ void ArcTitle(cairo_t* cr, const std::string& text, double cx, double baseY, dou
     }
 }
 
-void Logo(cairo_t* cr, double cx, double baseY, double size, const std::string& subtitle) {
-    // A life ring behind the words, like a ship's badge.
-    Glow(cr, cx, baseY - size * 0.4, size * 3.2, Hex(0xffffff, 0.35));
+// The title in an arc with an optional ribbon under it; everything stays within about
+// 1.6 times `size` below `top`.
+void Logo(cairo_t* cr, double cx, double top, double size, const std::string& subtitle) {
+    Glow(cr, cx, top + size * 0.6, size * 3.2, Hex(0xffffff, 0.35));
     TextStyle s = TitleStyle(size);
     s.outlineWidth = size / 8;
-    ArcTitle(cr, "SALT MARINER", cx, baseY, size * 9, s);
+    const double baseY = top + size * 0.85;
+    ArcTitle(cr, "SALT MARINER", cx, baseY, size * 22, s);
     if (!subtitle.empty()) {
-        Ribbon(cr, cx, baseY + size * 0.55, LabelWidth(cr, subtitle, TitleStyle(size * 0.36)) + 50,
-               size * 0.62, Hex(0xd9432f));
         TextStyle sub = TitleStyle(size * 0.36);
+        const double ribbonY = baseY + size * 0.72;
+        Ribbon(cr, cx, ribbonY, LabelWidth(cr, subtitle, sub) + 50, size * 0.55, Hex(0xd9432f));
         sub.fill = kWhite;
         sub.fill2 = Hex(0xffe9c8);
         sub.align = Align::Centre;
-        DrawLabel(cr, subtitle, cx, baseY + size * 0.69, sub);
+        DrawLabel(cr, subtitle, cx, ribbonY + size * 0.13, sub);
     }
 }
 
@@ -113,7 +115,7 @@ void Background(Canvas& c, bool german) {
     Lighthouse(cr, 735, 395, 0.55);
     Sea(cr, 400, 800, 600, Hex(0x3592d6), Hex(0x123f7e), 0.1);
     for (int i = 0; i < 3; ++i) Gull(cr, 520 + i * 46, 190 + (i % 2) * 18, 11, i * 1.3);
-    Logo(cr, 400, 118, 64, german ? "Die Reise zur Sonnenperle" : "A Voyage for the Sun Pearl");
+    Logo(cr, 400, 16, 62, german ? "Die Reise zur Sonnenperle" : "A Voyage for the Sun Pearl");
 }
 
 // ---- main menu ----
@@ -156,10 +158,10 @@ void MainMenu(Canvas& c, bool german) {
     Button(cr, p.left + 2, p.top + 4, p.right - p.left - 4, p.bottom - p.top - 8,
            german ? p.de : p.en, Hex(0xe08a1e), 17);
     // A strip under the greeting the game writes at (230, 500).
-    RoundRectPath(cr, 214, 494, 380, 32, 12);
+    RoundRectPath(cr, 214, 494, 374, 32, 12);
     SetColour(cr, Hex(0x0e1838, 0.6));
     cairo_fill(cr);
-    HeroAt(cr, 610, 560, 3.4, "wave", 1);
+    HeroAt(cr, 690, 565, 3.2, "wave", 1);
 }
 
 // ---- profile screen sheet ----
@@ -307,6 +309,13 @@ void HelpPage(Canvas& c) {
                   "Jump on enemies to stomp them, or hit them with shells. Touch a flag to save "
                   "your progress. Every level has five minutes on the clock.",
                   60, 390, 340, 22, tip);
+    HeroAt(cr, 110, 562, 1.25, "throw", 3);
+    DrawShell(cr, 290, 500, 18, 0.6, Hex(0xffa66e));
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 268 - i * 4, 494 + i * 8);
+        cairo_line_to(cr, 228 - i * 8, 500 + i * 8);
+    }
+    StrokePath(cr, Alpha(kWhite, 0.7), 2.5);
     ClickToReturn(cr);
 }
 
@@ -507,7 +516,21 @@ void LifeLost(Canvas& c) {
     TextStyle sub = TitleStyle(20);
     sub.fill = sub.fill2 = kWhite;
     DrawLabelInBox(cr, "You lost a life.", 130, 118, 540, 34, sub);
-    HeroAt(cr, 260, 430, 3.2, "dazed", 3);
+    // A sandy spit for the hero to sit on, stars circling the head.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 470);
+    cairo_curve_to(cr, 120, 410, 360, 400, 500, 470);
+    cairo_line_to(cr, 500, 610);
+    cairo_line_to(cr, -10, 610);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xffe6a8), Hex(0xe8c27a), kInk, 3}, 400, 600);
+    HeroAt(cr, 240, 470, 3.2, "dazed", 3);
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * kTau / 3 + 0.4;
+        const double sx = 240 + 60 * std::cos(a), sy = 285 + 14 * std::sin(a);
+        StarPath(cr, sx, sy, 5, 14, 6, a);
+        PaintPath(cr, MakeLook(Hex(0xffd23f), 3), sy - 14, sy + 14);
+    }
     // The game writes the lives left in large digits at (590, 465).
     TextStyle label = TitleStyle(28);
     label.align = Align::Right;
@@ -553,10 +576,14 @@ void GameComplete(Canvas& c) {
     Sky(cr, 800, 600, Hex(0xf08a5d), Hex(0xffe0a8));
     Sun(cr, 400, 360, 70, Hex(0xffc34a));
     Sea(cr, 380, 800, 600, Hex(0x3d8fd0), Hex(0x17508c), 0.5);
-    PolygonPath(cr, {{150, 258}, {800, 150}, {800, 330}});
+    PolygonPath(cr, {{150, 228}, {800, 130}, {800, 320}});
     FillVertical(cr, Hex(0xfff2a6, 0.5), Hex(0xfff2a6, 0.05), 150, 330);
-    Hills(cr, 800, 400, 600, 10, 400, Hex(0x6f9a76), 5);
-    Lighthouse(cr, 150, 400, 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 470);
+    cairo_curve_to(cr, 60, 380, 240, 380, 330, 470);
+    cairo_close_path(cr);
+    PaintPath(cr, MakeLook(Hex(0x6f9a76), 3), 380, 470);
+    Lighthouse(cr, 150, 405, 1.2);
     Boat(cr, 560, 450, 1.0, 0.04);
     HeroAt(cr, 545, 424, 1.0, "wave", 2);
     Panel(cr, 200, 24, 400, 90, 26, Hex(0xffc64a), Hex(0xe0861a), 4);
@@ -628,7 +655,7 @@ void Splash2(Canvas& c) {
     Boat(cr, 330, 470, 1.6, -0.04);
     HeroAt(cr, 312, 432, 1.5, "wave", 1);
     for (int i = 0; i < 4; ++i) Gull(cr, 470 + i * 50, 200 + (i % 2) * 24, 14, i * 1.3);
-    Logo(cr, 400, 140, 86, "");
+    Logo(cr, 400, 40, 90, "");
     // A band for the game's blinking prompt at (200, 550).
     RoundRectPath(cr, 184, 540, 432, 40, 16);
     SetColour(cr, Hex(0x0e1838, 0.55));
