@@ -5,6 +5,9 @@
 //   contentgen hiscores FILE
 //
 // GROUP is images, texessentials, loadtex, forest, castle or ice.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +49,21 @@ int Usage() {
 
 }  // namespace
 
+namespace {
+int Run(int argc, char** argv);
+}  // namespace
+
 int main(int argc, char** argv) {
+    const int result = Run(argc, argv);
+    // Hand back the font caches, so a leak checker sees only our own allocations.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return result;
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     if (argc < 3) return Usage();
     const std::string group = argv[1];
     const std::string dir = argv[2];
@@ -98,3 +115,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace
