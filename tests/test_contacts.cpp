@@ -62,6 +62,9 @@ TEST_F(ContactTest, StompNeedsAFallingHeroAStompableEnemyAndTheWindow) {
         if (c.stomp) {
             EXPECT_EQ(after.TexId, 26);
             EXPECT_FLOAT_EQ(Energy, 100.0f);
+            // The hero bounces off it.
+            EXPECT_EQ(HeroMotion, Airborne);
+            EXPECT_DOUBLE_EQ(HeroVelocityY, -5.0);
             EXPECT_EQ(TakeSounds(), std::vector<int>{SoundEnemyDie});
         } else {
             // A failed stomp with touching pixels hurts instead.
