@@ -3,6 +3,7 @@
 
 #include "LivingFixture.h"
 #include "level/Collectables.h"
+#include "shell/GameLog.h"
 #include "shell/Random.h"
 #include "world/Contacts.h"
 
@@ -283,6 +284,36 @@ TEST_F(CollectableTest, KeysInRangeAreHeldAndOthersIgnored) {
         }
         EXPECT_EQ(CollectableObjects[0].vanishing, 1);
     }
+}
+
+TEST_F(CollectableTest, BadValuesFromTheLevelFileAreLoggedOnceNotEveryTime) {
+    CollectableObject item = MakeItem(0, 0, kItemSheet);
+    item.key = 5000;
+    item.offer = 12;
+    AddItem(item);
+    CollectableObject teleporter = item;
+    teleporter.teleporter = -4;
+    AddItem(teleporter);
+    GameLog.Open(kGameLogPath);
+    for (int frame = 0; frame < 5; ++frame) {
+        CollectableObjects[0].vanishing = CollectableObjects[1].vanishing = 0;
+        ApplyPickup(0);
+        ApplyPickup(1);
+    }
+    GameLog.Close();
+    // Once per run: an earlier test in the same process may already have had its line.
+    const std::string log = ReadFile(kGameLogPath);
+    auto lines = [&](const std::string& start) {
+        int n = 0;
+        for (std::size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_LE(lines("Key number 5000"), 1);
+    EXPECT_LE(lines("Offer picture 12"), 1);
+    EXPECT_LE(lines("Teleporter number -4"), 1);
+    EXPECT_EQ(GameState, Playing);
+    EXPECT_FALSE(AnyKeyFlagSet());
+    EXPECT_EQ(Score, 100);  // a bad teleporter number leaves an ordinary item
 }
 
 struct TeleportCase {

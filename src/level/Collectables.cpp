@@ -140,14 +140,12 @@ void StartBurst(CollectableObject& item) {
 }
 
 void GiveBonuses(const CollectableObject& item) {
-    if (item.offer > 0) {
-        if (item.offer <= kOfferPictures) {
-            PopupSize = 0;
-            PopupImage = item.offer - 1;
-            GameState = OfferPopup;
-        } else if (ReportOnce(BadOffer)) {
-            GameLog << "Offer picture " << item.offer << " does not exist, offer ignored.\n";
-        }
+    if (item.offer > 0 && item.offer <= kOfferPictures) {
+        PopupSize = 0;
+        PopupImage = item.offer - 1;
+        GameState = OfferPopup;
+    } else if (item.offer != 0 && ReportOnce(BadOffer)) {
+        GameLog << "Offer picture " << item.offer << " does not exist, offer ignored.\n";
     }
     if (item.lives > 0) Lives = AddSaturated(Lives, item.lives);
     if (item.energy > 0) {
@@ -206,12 +204,13 @@ bool ApplyPickup(int i) {
         }
     }
 
+    // 1-49 send the hero to the item numbered 100 minus them, 50-99 only receive. A number
+    // outside that range teleports nowhere.
+    if ((item.teleporter < 0 || item.teleporter > 99) && ReportOnce(BadTeleporter)) {
+        GameLog << "Teleporter number " << item.teleporter << " out of range, ignored.\n";
+    }
     if (item.teleporter > 0) {
-        if (item.teleporter < 50) {
-            Teleport(item.teleporter);
-        } else if (item.teleporter > 99 && ReportOnce(BadTeleporter)) {
-            GameLog << "Teleporter number " << item.teleporter << " out of range, ignored.\n";
-        }
+        if (item.teleporter < 50) Teleport(item.teleporter);
         return true;
     }
 
