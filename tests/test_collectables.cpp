@@ -305,7 +305,10 @@ TEST_F(CollectableTest, BadValuesFromTheLevelFileAreLoggedOnceNotEveryTime) {
     const std::string log = ReadFile(kGameLogPath);
     auto lines = [&](const std::string& start) {
         int n = 0;
-        for (std::size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) ++n;
+        for (std::size_t at = log.find(start); at != std::string::npos;
+             at = log.find(start, at + 1)) {
+            ++n;
+        }
         return n;
     };
     EXPECT_LE(lines("Key number 5000"), 1);
@@ -363,7 +366,8 @@ TEST_F(CollectableTest, TheExitCompletesTheLevelAndStays) {
         int state;
         bool gameCompleted;
     };
-    const Case cases[] = {{1, LevelComplete, false}, {14, LevelComplete, false}, {15, Playing, true}};
+    const Case cases[] = {
+        {1, LevelComplete, false}, {14, LevelComplete, false}, {15, Playing, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ClearObjectTables();

@@ -118,7 +118,10 @@ TEST_F(ContactTest, AnInvincibleHeroKillsWhatItTouchesAndTakesNoDamage) {
         int invulnerable;
         bool killed;
     };
-    const Case cases[] = {{"ordinary enemy dies", 0, true}, {"invulnerable one is harmless", 1, false}};
+    const Case cases[] = {
+        {"ordinary enemy dies", 0, true},
+        {"invulnerable one is harmless", 1, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearObjectTables();
@@ -274,7 +277,8 @@ protected:
     }
     // A container of four cells under the hero's middle, with id 2.
     static int AddContainer() {
-        LevelObject box = MakePlatform(HeroWorldX() + 5, HeroWorldY() + 20, 50, 50, kContainerSheet);
+        LevelObject box =
+            MakePlatform(HeroWorldX() + 5, HeroWorldY() + 20, 50, 50, kContainerSheet);
         box.solid = 0;
         box.containerId = 2;
         box.frameCount = 4;

@@ -18,7 +18,8 @@ TEST(LivingEndToEnd, HeroStompsAWalkerOpensACrateAndTakesWhatItThrew) {
     TempDir dir;
     MakeGameDir(dir.path);
     // Sample files exist, so that the recorded sound calls name them.
-    for (const char* name : {"enemyouch", "enemydie", "jackjump", "pointsscored", "boxkick", "boxbreak"}) {
+    for (const char* name :
+         {"enemyouch", "enemydie", "jackjump", "pointsscored", "boxkick", "boxbreak"}) {
         WriteFile(dir / ("data/sounds/" + std::string(name) + ".wav"), "");
     }
 

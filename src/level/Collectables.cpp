@@ -246,7 +246,8 @@ void ReleaseItems(int n, double px, double py) {
 }
 
 void DropScoringItems(double px, double py) {
-    const int kinds = ScoringEntryCount < kMaxScoringEntries ? ScoringEntryCount : kMaxScoringEntries;
+    const int kinds =
+        ScoringEntryCount < kMaxScoringEntries ? ScoringEntryCount : kMaxScoringEntries;
     for (int drop = 0; drop < kDropsPerEnemy; ++drop) {
         if (kinds <= 0) return;
         if (CollectableObjectCount >= kMaxCollectableObjects) {
