@@ -25,6 +25,7 @@ constexpr int kActionTop = 4;
 constexpr double kReleaseHeight = 105.0;
 
 bool Stomps(const EnemyObject& e) {
+    // Walking (1) while unsupported (1) is how a hero walking off a ledge onto an enemy counts.
     const bool comingDown = HeroVelocityY > kStompSpeed || HeroMotion == HeroUnsupported;
     if (!comingDown) return false;
     if (e.invulnerable || e.speed == 0) return false;
