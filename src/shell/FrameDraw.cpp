@@ -183,15 +183,15 @@ bool RenderFrame() {
         if (!device || !input) EndWithoutDevices();
         ReloadLevelPictures();
         if (JoystickCreated) Sys->AcquireJoystick();
+        // Without the keyboard or the mouse the game cannot go on; returning to the loop would
+        // only run the rebuild again every frame, so it ends here after shutting down.
         if (!Sys->AcquireKeyboard()) {
             ShowError("Acquire (SysKeyboard) failed!");
-            ShutdownGame();
-            return false;
+            EndWithoutDevices();
         }
         if (!Sys->AcquireMouse()) {
             ShowError("Acquire (SysMouse) failed!");
-            ShutdownGame();
-            return false;
+            EndWithoutDevices();
         }
         DeviceActive = true;
     }
