@@ -163,7 +163,8 @@ TEST_F(FrameDrawTest, WorldIsDrawnInPaintersOrder) {
                 kind = "dimming";
             } else if (d.texture == ScreenImages.items && d.src.top == 320) {
                 kind = "pause";
-                EXPECT_TRUE(SameDraw(d, {ScreenImages.items, {0, 320, 250, 400}, 300, 260, kOpaque}));
+                const Rect picture = {0, 320, 250, 400};
+                EXPECT_TRUE(SameDraw(d, {ScreenImages.items, picture, 300, 260, kOpaque}));
             } else if (d.texture == ScreenImages.offer[4]) {
                 kind = "offer";
             } else if (d.texture == ScreenImages.items || d.texture == ScreenImages.itemsAnim) {
@@ -213,7 +214,9 @@ TEST_F(FrameDrawTest, HudIconsAdvanceEveryWorldFrame) {
 }
 
 TEST_F(FrameDrawTest, PowerUpsRunDownInEveryState) {
-    for (int state : {TitleScreen, MainMenu, ProfileSelect, Playing, Paused, LevelReady, Storyline}) {
+    const int states[] = {TitleScreen, MainMenu, ProfileSelect, Playing, Paused, LevelReady,
+                          Storyline};
+    for (int state : states) {
         SCOPED_TRACE(state);
         GameState = state;
         SpeedFrames = 10;

@@ -48,7 +48,7 @@ TEST_F(HeroDrawTest, SheetAndCellByState) {
     const SheetCase cases[] = {
         {"dead facing left", 0, Walking, 1, 0, false, 0, 0, -1, 13, 8, 3},
         {"dead facing right, ducking and throwing", 0, Ducking, 2, 0, false, 3, 0, 2, 3, 8, 13},
-        {"dead in the air keeps the airborne counter", 0, Airborne, 2, 1, false, 0, 0, -1, 17, 8, 27},
+        {"dead in the air keeps its counter", 0, Airborne, 2, 1, false, 0, 0, -1, 17, 8, 27},
         {"walking left", 1, Walking, 1, 0, false, 0, 0, -1, 13, 2, 3},
         {"walking right", 1, Walking, 2, 0, false, 0, 0, -1, 4, 2, 14},
         {"walking off a ledge", 1, Walking, 2, 1, false, 0, 0, -1, 4, 7, 4},
