@@ -407,7 +407,8 @@ TEST_F(FrameDrawTest, EndSequenceReplacesTheWorld) {
 }
 
 TEST_F(FrameDrawTest, TimedMessageShowsForItsFrames) {
-    GameState = MainMenu;
+    GameState = Storyline;  // a screen without text of its own
+    LevelLoadState = LoadIdle;
     ShowTimedMessage(100, 200, "saved!", 2);
     for (int frame = 1; frame <= 3; ++frame) {
         ASSERT_TRUE(RenderFrame());
