@@ -252,8 +252,9 @@ void HeadlessPlatform::ReadKeyboard(uint8_t keys[256]) { std::copy(keys_, keys_ 
 
 bool HeadlessPlatform::SoundInit(int rate, int channels) {
     soundCalls_.push_back("SoundInit " + std::to_string(rate) + " " + std::to_string(channels));
-    soundReady_ = true;
-    return true;
+    soundError_ = soundInitError_;
+    soundReady_ = soundInitError_ == 0;
+    return soundReady_;
 }
 
 PlatformSample* HeadlessPlatform::LoadSample(const char* path) {

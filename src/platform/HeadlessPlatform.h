@@ -89,8 +89,8 @@ public:
     void ReleaseInput() override {}
 
     bool SoundInit(int rate, int channels) override;
-    int SoundDriverCount() override { return 1; }
-    int SoundError() override { return 0; }
+    int SoundDriverCount() override { return soundDrivers_; }
+    int SoundError() override { return soundError_; }
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
     PlatformSong* LoadSong(const char* path) override;
@@ -121,6 +121,12 @@ public:
     void PushEvent(const PlatformEvent& event) { events_.push_back(event); }
     // The next DeviceLost() answers true once.
     void LoseDeviceOnce() { loseDevice_ = true; }
+    // A machine without sound: how many drivers it reports, and the error code with which
+    // SoundInit fails (0: it succeeds).
+    void SetSoundFaults(int driverCount, int initError) {
+        soundDrivers_ = driverCount;
+        soundInitError_ = initError;
+    }
 
 private:
     struct Timer {
@@ -148,6 +154,9 @@ private:
     bool hasDevice_ = false;
     bool loseDevice_ = false;
     bool soundReady_ = false;
+    int soundDrivers_ = 1;
+    int soundInitError_ = 0;
+    int soundError_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* raster_ = nullptr;
 };

@@ -66,7 +66,7 @@ public:
 
     bool SoundInit(int rate, int channels) override;
     int SoundDriverCount() override;
-    int SoundError() override { return soundError_; }
+    int SoundError() override;
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
     PlatformSong* LoadSong(const char* path) override;
@@ -94,11 +94,6 @@ private:
     bool fullScreen_ = true;
     bool deviceLost_ = false;
     _SDL_GameController* controller_ = nullptr;
-    int soundError_ = 0;
-    bool soundOpen_ = false;
-    std::vector<PlatformSample*> samples_;
-    bool songLooping_ = false;
-    int songVolume_ = 128;
 
     // The level timer threads: each checks that it is still the current one.
     std::mutex timerMutex_;

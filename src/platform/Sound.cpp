@@ -59,6 +59,8 @@ int InitSound() {
     GameLog << "----------Sound Initialization--------------\n";
     GameLog << "Setting Sound output FMOD_DIRECTSOUND....";
     GameLog << "DONE.\n";
+    // The mixer manages its own memory, so there is no memory block to hand over and no
+    // failure of that kind: InitSound returns 0 or ends the game.
     if (Sys->SoundDriverCount() < 1) {
         GameLog << "Error. NO Sound Driver available. ABORT.\n";
         GameLog.Close();
