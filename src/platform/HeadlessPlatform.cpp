@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 
 namespace {
@@ -67,7 +68,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
     return true;
 }
 
-HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
+    : config_(std::move(config)), joystick_(NeutralJoyState()) {
     if (config_.screenshotFrame > 0) config_.raster = true;
 }
 
@@ -246,7 +248,7 @@ void HeadlessPlatform::Present() {
     }
 }
 
-void HeadlessPlatform::ReadJoystick(JoyState& state) { state = JoyState(); }
+void HeadlessPlatform::ReadJoystick(JoyState& state) { state = joystick_; }
 
 void HeadlessPlatform::ReadKeyboard(uint8_t keys[256]) { std::copy(keys_, keys_ + 256, keys); }
 

@@ -12,7 +12,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct _SDL_GameController;
 
 struct SdlConfig {
     std::string recordFile;  // write the live input in the script format
@@ -93,7 +92,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool fullScreen_ = true;
     bool deviceLost_ = false;
-    _SDL_GameController* controller_ = nullptr;
 
     // The level timer threads: each checks that it is still the current one.
     std::mutex timerMutex_;
