@@ -162,11 +162,12 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
             deviceLost_ = true;
             out = {EventKind::DeviceReset, 0, 0};
             return true;
-        case SDL_CONTROLLERDEVICEADDED:
-            out = {EventKind::JoystickAdded, e.cdevice.which, 0};
+        // Joystick events come for game controllers and plain joysticks alike.
+        case SDL_JOYDEVICEADDED:
+            out = {EventKind::JoystickAdded, e.jdevice.which, 0};
             return true;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            out = {EventKind::JoystickRemoved, e.cdevice.which, 0};
+        case SDL_JOYDEVICEREMOVED:
+            out = {EventKind::JoystickRemoved, e.jdevice.which, 0};
             return true;
         default:
             return false;
