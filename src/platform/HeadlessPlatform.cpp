@@ -316,7 +316,9 @@ void HeadlessPlatform::SoundClose() {
     soundReady_ = false;
 }
 
-int HeadlessPlatform::PlayMovie(const char* path) {
+// No window and no clock to play against: the movie is skipped like one that cannot play.
+int HeadlessPlatform::PlayMovie(const char* path, bool fullScreen) {
     (void)path;
+    (void)fullScreen;
     return -1;
 }

@@ -102,7 +102,7 @@ public:
     void FreeSong(PlatformSong* song) override;
     void SoundClose() override;
 
-    int PlayMovie(const char* path) override;
+    int PlayMovie(const char* path, bool fullScreen) override;
 
     // ---- what tests look at and steer ----
     uint64_t NowMicroseconds() const { return nowUs_; }

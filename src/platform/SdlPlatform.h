@@ -77,7 +77,7 @@ public:
     void FreeSong(PlatformSong* song) override;
     void SoundClose() override;
 
-    int PlayMovie(const char* path) override;
+    int PlayMovie(const char* path, bool fullScreen) override;
 
 private:
     // Translates one SDL event; false when the game does not take it.
