@@ -1,8 +1,8 @@
+#include "platform/MoviePlayer.h"
 #include "platform/SdlPlatform.h"
 
-// Stand-in until the movie player lands: the game starts without the movie.
 int SdlPlatform::PlayMovie(const char* path, bool fullScreen) {
-    (void)path;
-    (void)fullScreen;
-    return -1;
+    MovieOptions options;
+    options.fullScreen = fullScreen;
+    return PlayMovieFile(path, options);
 }
