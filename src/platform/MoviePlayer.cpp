@@ -29,6 +29,7 @@ constexpr uint32_t kPollMs = 10;
 // Timestamps from a damaged file must not make the player wait for ages.
 constexpr double kLongestStep = 1.0;
 constexpr double kLongestSilence = 5.0;
+constexpr double kLongestDrain = 0.5;
 constexpr int kLargestPicture = 8192;
 
 double Seconds() {
@@ -161,7 +162,9 @@ bool MoviePlayer::OpenFile(const char* path) {
         origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
     }
     const AVRational rate = av_guess_frame_rate(format_, format_->streams[video_.stream], nullptr);
-    if (rate.num > 0 && rate.den > 0) frameDuration_ = std::min(av_q2d(av_inv_q(rate)), kLongestStep);
+    if (rate.num > 0 && rate.den > 0) {
+        frameDuration_ = std::min(av_q2d(av_inv_q(rate)), kLongestStep);
+    }
 
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
@@ -259,19 +262,22 @@ void MoviePlayer::DecodeSound() {
 void MoviePlayer::QueueSound(const AVFrame* frame) {
     if (!resampler_) {
         AVChannelLayout in;
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
-            av_channel_layout_default(&in, std::max(1, frame->ch_layout.nb_channels));
-        } else if (av_channel_layout_copy(&in, &frame->ch_layout) < 0) {
+        const AVChannelLayout& layout = frame->ch_layout;
+        if (layout.order == AV_CHANNEL_ORDER_UNSPEC || layout.nb_channels == 0) {
+            av_channel_layout_default(&in, std::max(1, layout.nb_channels));
+        } else if (av_channel_layout_copy(&in, &layout) < 0) {
             return;
         }
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        const int made = swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &in,
-                                             static_cast<AVSampleFormat>(frame->format),
+        const int made = swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate,
+                                             &in, static_cast<AVSampleFormat>(frame->format),
                                              frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&in);
         if (made < 0 || swr_init(resampler_) < 0) {
+            // No sound then; the pictures go on.
             swr_free(&resampler_);
-            audio_.stream = -1;  // no sound, the pictures go on
+            SDL_CloseAudioDevice(audioDevice_);
+            audioDevice_ = 0;
             return;
         }
     }
@@ -412,9 +418,10 @@ MovieResult MoviePlayer::Play(const char* path) {
             if (havePicture) due = PictureTime(frame_);
             continue;
         }
-        // The last picture stays for its time, and the sound plays out.
+        // The last picture stays for its time, and the sound plays out of the device too.
         const double end = std::max(shownUntil, audioDevice_ ? soundQueuedTo_ : 0.0);
-        if (now >= end) return MovieCompleted;
+        const bool soundLeft = audioDevice_ && SDL_GetQueuedAudioSize(audioDevice_) > 0;
+        if (now >= end && (!soundLeft || now >= end + kLongestDrain)) return MovieCompleted;
         SDL_Delay(kPollMs);
     }
 }
