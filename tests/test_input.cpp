@@ -215,12 +215,14 @@ TEST_F(InputTest, PadsPluggedInAndPulledOutDuringTheGame) {
          "Joystick removed.... NOT using joystick now.\n"},
         {"ours pulled out in the menu", MainMenu, true, false, EventKind::JoystickRemoved, MainMenu,
          false, "Joystick removed.... NOT using joystick now.\n"},
-        {"another one pulled out", Playing, true, true, EventKind::JoystickRemoved, Playing, true, ""},
+        {"another one pulled out", Playing, true, true, EventKind::JoystickRemoved, Playing, true,
+         ""},
         {"pulled out with none in use", Playing, false, false, EventKind::JoystickRemoved, Playing,
          false, ""},
-        {"plugged in with none in use", Playing, false, true, EventKind::JoystickAdded, Playing, true,
-         "Using Joystick....\n"},
-        {"another one plugged in", Playing, true, true, EventKind::JoystickAdded, Playing, true, ""},
+        {"plugged in with none in use", Playing, false, true, EventKind::JoystickAdded, Playing,
+         true, "Using Joystick....\n"},
+        {"another one plugged in", Playing, true, true, EventKind::JoystickAdded, Playing, true,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

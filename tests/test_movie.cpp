@@ -27,7 +27,8 @@ protected:
     // A 64 x 48 MPEG-1 program stream of `seconds`, with a 440 Hz tone unless `silent`; made
     // once per test suite.
     static std::string Movie(double seconds, bool silent) {
-        const std::string name = *dir_ / ("movie" + std::to_string(seconds) + (silent ? "s" : "") + ".mpg");
+        const std::string name =
+            *dir_ / ("movie" + std::to_string(seconds) + (silent ? "-silent" : "") + ".mpg");
         if (PathExists(name)) return name;
         std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=25";
         if (!silent) command += " -f lavfi -i sine=frequency=440:sample_rate=44100 -c:a mp2";

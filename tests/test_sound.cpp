@@ -133,7 +133,9 @@ protected:
         GameLog.Close();
         GameTest::TearDown();
     }
-    std::string MusicPath(const std::string& name) const { return gameDir->path + "/data/music/" + name; }
+    std::string MusicPath(const std::string& name) const {
+        return gameDir->path + "/data/music/" + name;
+    }
     // The log so far; it stays open.
     std::string Log() {
         GameLog.Close();
@@ -229,7 +231,8 @@ TEST_F(SoundTest, TheSameLevelAgainRestartsItsSongWithoutReloadOrPause) {
         EXPECT_TRUE(headless->SongPlaying(CurrentSong));
         GameLog.Close();
         EXPECT_EQ(ReadFile(gameDir->path + "/log_rest.txt"),
-                  std::string("Same as currently loaded level, now checking if playing already...\n") +
+                  std::string("Same as currently loaded level, now checking if playing "
+                              "already...\n") +
                       (c.heroDied ? "" : "Is playing, now stopping music..\n") +
                       "Now starting the music... and exitting...\n");
         GameLog.Open("log_rest.txt");

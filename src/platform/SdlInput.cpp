@@ -26,7 +26,9 @@ void LoadPadMappings() {
     if (g_pad.mappingsLoaded) return;
     g_pad.mappingsLoaded = true;
     std::error_code ec;
-    if (std::filesystem::exists(kMappingFile, ec)) SDL_GameControllerAddMappingsFromFile(kMappingFile);
+    if (std::filesystem::exists(kMappingFile, ec)) {
+        SDL_GameControllerAddMappingsFromFile(kMappingFile);
+    }
     char* base = SDL_GetBasePath();
     if (!base) return;
     const std::string besideProgram = std::string(base) + kMappingFile;
@@ -74,7 +76,9 @@ void ReadController(SDL_GameController* pad, JoyState& state) {
 void ReadPlainJoystick(SDL_Joystick* pad, JoyState& state) {
     int32_t* const axes[] = {&state.lX, &state.lY, &state.lZ, &state.lRx, &state.lRy, &state.lRz};
     const int axisCount = SDL_JoystickNumAxes(pad);
-    for (int a = 0; a < axisCount && a < 6; ++a) *axes[a] = JoyAxisFromSdl(SDL_JoystickGetAxis(pad, a));
+    for (int a = 0; a < axisCount && a < 6; ++a) {
+        *axes[a] = JoyAxisFromSdl(SDL_JoystickGetAxis(pad, a));
+    }
     const int buttonCount = SDL_JoystickNumButtons(pad);
     for (int b = 0; b < buttonCount && b < 128; ++b) {
         state.rgbButtons[b] = SDL_JoystickGetButton(pad, b) ? 0x80 : 0;

@@ -38,7 +38,9 @@ const char* SoundErrorText(int code) {
         case 3: return "Error initializing output device.";
         case 4: return "The output device is already in use and cannot be reused.";
         case 5: return "Playing the sound failed.";
-        case 6: return "Soundcard does not support the features needed for this soundsystem (16bit stereo output)";
+        case 6:
+            return "Soundcard does not support the features needed for this soundsystem "
+                   "(16bit stereo output)";
         case 7: return "Error setting cooperative level for hardware.";
         case 8: return "Error creating hardware sound buffer.";
         case 9: return "File not found";
