@@ -130,6 +130,7 @@ protected:
         GameLog.Open(kGameLogPath);
     }
     void TearDown() override {
+        ShutdownSound();
         GameLog.Close();
         GameTest::TearDown();
     }
