@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "TextureCatalog.h"
+#include "assets/Archive.h"
+#include "assets/ArchiveKey.h"
 #include "platform/ImageDecode.h"
 
 namespace fs = std::filesystem;
@@ -304,6 +307,18 @@ TEST(Content, ThemeTexturesMatchTheCatalog) {
     }
 }
 
+namespace {
+
+std::set<std::string> FilesBelow(const std::string& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+    }
+    return files;
+}
+
+}  // namespace
+
 TEST(Content, StagedArchivesHoldExactlyTheirPictures) {
     REQUIRE_CONTENT();
     std::map<std::string, std::set<std::string>> expected;
@@ -334,12 +349,28 @@ TEST(Content, StagedArchivesHoldExactlyTheirPictures) {
         }
     }
     for (const auto& [group, members] : expected) {
-        std::set<std::string> staged;
-        for (const auto& entry : fs::recursive_directory_iterator(kContent + "/" + group)) {
-            if (entry.is_regular_file()) {
-                staged.insert(fs::relative(entry.path(), kContent + "/" + group).generic_string());
-            }
-        }
-        EXPECT_EQ(staged, members) << group;
+        EXPECT_EQ(FilesBelow(kContent + "/" + group), members) << group;
     }
+}
+
+// The packed archives unpack through the game's own extraction to exactly the staged pictures.
+TEST(Content, ArchivesUnpackToTheirPictures) {
+    REQUIRE_CONTENT();
+#ifndef SM_CONTENT_ARCHIVES
+    GTEST_SKIP() << "the build packs no archives";
+#else
+    for (const char* group : {"images", "texessentials", "loadtex", "forest", "castle", "ice"}) {
+        SCOPED_TRACE(group);
+        const std::string archive = std::string(SM_GAME_DIR) + "/data/stockdata/" + group + ".pbx";
+        ASSERT_TRUE(PathExists(archive));
+        TempDir into;
+        ExtractArchive(archive.c_str(), (into.path + "/out").c_str(), kArchiveKey);
+        const std::set<std::string> staged = FilesBelow(kContent + "/" + group);
+        ASSERT_EQ(FilesBelow(into.path + "/out"), staged);
+        for (const std::string& member : staged) {
+            EXPECT_EQ(ReadFile(into.path + "/out/" + member), ReadFile(kContent + "/" + group + "/" + member))
+                << member;
+        }
+    }
+#endif
 }
