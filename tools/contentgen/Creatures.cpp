@@ -31,6 +31,7 @@ struct QuadLook {
     double snout;       // length of the snout
     bool spikes = false, tusks = false, tail = false, helmet = false, mane = false;
     bool roundEars = false;
+    bool noseDisc = false;  // a pig's flat snout end
 };
 
 struct QuadPose {
@@ -124,9 +125,19 @@ void Quad(cairo_t* cr, Box box, const QuadLook& q, const QuadPose& p) {
     // Snout.
     RoundRectPath(cr, hx + hr * 0.3, hy - hr * 0.15, q.snout, hr * 0.75, hr * 0.35);
     PaintPath(cr, MakeLook(q.belly, 2), hy - hr * 0.2, hy + hr * 0.6);
-    EllipsePath(cr, hx + hr * 0.3 + q.snout - 1, hy + hr * 0.12, hr * 0.2, hr * 0.2);
-    SetColour(cr, kInk);
-    cairo_fill(cr);
+    if (q.noseDisc) {
+        const double nx = hx + hr * 0.3 + q.snout, ny = hy + hr * 0.2;
+        EllipsePath(cr, nx, ny, hr * 0.2, hr * 0.38);
+        PaintPath(cr, MakeLook(Hex(0xe89a8a), 2), ny - hr * 0.4, ny + hr * 0.4);
+        EllipsePath(cr, nx, ny - hr * 0.14, hr * 0.06, hr * 0.09);
+        EllipsePath(cr, nx, ny + hr * 0.14, hr * 0.06, hr * 0.09);
+        SetColour(cr, kInk);
+        cairo_fill(cr);
+    } else {
+        EllipsePath(cr, hx + hr * 0.3 + q.snout - 1, hy + hr * 0.12, hr * 0.2, hr * 0.2);
+        SetColour(cr, kInk);
+        cairo_fill(cr);
+    }
     if (p.mouthOpen) {
         PolygonPath(cr, {{hx + hr * 0.3, hy + hr * 0.55}, {hx + hr * 0.3 + q.snout, hy + hr * 0.6},
                          {hx + hr * 0.4, hy + hr * 0.95}});
@@ -228,9 +239,10 @@ QuadLook Boar() {
     q.legLen = 20;
     q.legW = 11;
     q.headR = 20;
-    q.snout = 16;
+    q.snout = 20;
     q.tusks = true;
     q.mane = true;
+    q.noseDisc = true;
     return q;
 }
 
