@@ -155,6 +155,7 @@ TEST_F(LevelObjectTest, ACrumblingLedgeGivesWayAfterItsDelayAndKeepsCrumblingWhi
     LevelObject& o = Add(Crumbler(30, 10));
     StandingPlatform = &o;
     DuckLevel = 4;
+    HeroBox = HeroDuckBox;
     const double y = o.y;
     for (int i = 0; i < 30; ++i) UpdateLevelObjects();
     EXPECT_EQ(o.solid, 1);
@@ -171,6 +172,7 @@ TEST_F(LevelObjectTest, ACrumblingLedgeGivesWayAfterItsDelayAndKeepsCrumblingWhi
     EXPECT_EQ(o.y, y + 10);
     EXPECT_EQ(HeroUnsupported, 1);
     EXPECT_EQ(DuckLevel, 0);
+    EXPECT_EQ(HeroBox.top, HeroStandBox.top);
 
     GameState = Paused;
     const float frame = o.frame;

@@ -53,9 +53,12 @@ void Crumble(LevelObject& o) {
         o.frameStep = kCrumbleFrameStep;
         o.framesPerRow = kCrumbleFramesPerRow;
         if (StandingPlatform == &o) {
-            // The hero drops with the platform at once, even out of a duck.
+            // The hero drops with the platform at once, even out of a duck. The duck ends
+            // here, so its box goes with it: releasing the down key in the air would not
+            // bring the stand box back any more.
             HeroUnsupported = 1;
             DuckLevel = 0;
+            HeroBox = HeroStandBox;
         }
     }
     o.y += kCrumbleFallSpeed;
