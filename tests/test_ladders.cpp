@@ -1,5 +1,6 @@
 // Ladders, ducking and the look-down view.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "TestSupport.h"
@@ -278,6 +279,60 @@ TEST_F(LadderTest, ReleasingDownBringsTheLookDownBack) {
         EXPECT_EQ(HeroScreenY, HeroFeetY - 80);
         EXPECT_EQ(CameraY, c.expectCameraY);
     }
+}
+
+
+// The ladder and duck steps as HeroControls runs them, with the support test before them.
+class LadderControlsTest : public LadderTest {
+protected:
+    void SetUp() override {
+        LadderTest::SetUp();
+        ground = &Add(MakePlatform(CameraX + 300, CameraY + 355, 200, 20));
+    }
+
+    void Pass(std::initializer_list<int> keys) {
+        std::memset(KeyboardState, 0, sizeof KeyboardState);
+        for (int key : keys) Hold(key);
+        InputReady = true;
+        HeroControls();
+    }
+
+    LevelObject* ground = nullptr;
+};
+
+// Needs the real HeroControls, which has not landed on this branch yet.
+TEST_F(LadderControlsTest, DISABLED_UpWithAWalkingKeyNextToALadderJumps) {
+    AddLadder(370, 430);
+    Pass({DIK_UP, DIK_LEFT});
+    EXPECT_EQ(HeroMotion, Airborne);
+    EXPECT_EQ(HeroVelocityY, -13);
+}
+
+// Needs the real HeroControls, which has not landed on this branch yet.
+TEST_F(LadderControlsTest, DISABLED_ClimbingUpPastTheLadderTopEndsOnASolidLedge) {
+    LevelObject& ledge = Add(MakePlatform(CameraX + 300, CameraY + 100, 200, 20));
+    AddLadder(370, 430, 100, 380);
+    Pass({DIK_UP});
+    ASSERT_EQ(HeroMotion, Climbing);
+    for (int i = 0; i < 100 && HeroMotion == Climbing; ++i) Pass({DIK_UP});
+    EXPECT_EQ(StandingPlatform, &ledge);
+    EXPECT_EQ(HeroWorldY() + 80, ledge.y + 15);
+}
+
+// Needs the real HeroControls, which has not landed on this branch yet.
+TEST_F(LadderControlsTest, DISABLED_ALongDuckLowersTheViewUnderAStandingHero) {
+    const double cameraY = CameraY;
+    for (int i = 0; i < 300; ++i) Pass({DIK_DOWN});
+    EXPECT_EQ(HeroFeetY, 145);
+    EXPECT_EQ(CameraY, cameraY + 225);
+    EXPECT_EQ(StandingPlatform, ground);
+    EXPECT_EQ(HeroUnsupported, 0);
+    for (int i = 0; i < 100; ++i) Pass({});
+    EXPECT_EQ(HeroFeetY, 370);
+    EXPECT_EQ(CameraY, cameraY);
+    EXPECT_EQ(DuckLevel, 0);
+    EXPECT_EQ(HeroBox.top, HeroStandBox.top);
+    EXPECT_EQ(StandingPlatform, ground);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "assets/TextureStore.h"
 #include "shell/GameMain.h"
 #include "world/LevelObjects.h"
+#include "world/Movement.h"
 #include "world/World.h"
 
 namespace {
@@ -316,6 +317,26 @@ TEST_F(LevelObjectTest, AnInvisibleObjectIsNotDrawn) {
     Add(o);
     UpdateLevelObjects();
     EXPECT_EQ(DrawOf(500), nullptr);
+}
+
+
+// Needs the real HeroControls, which has not landed on this branch yet.
+TEST_F(LevelObjectTest, DISABLED_APulsingObjectIsGroundOnlyAtZeroOrAbove128) {
+    const struct {
+        int16_t alpha;
+        bool ground;
+    } cases[] = {{0, true}, {1, false}, {100, false}, {128, false}, {129, true}, {254, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        LevelObjectCount = 0;
+        LevelObject o = Platform();
+        o.alpha = c.alpha;
+        LevelObject& p = Add(o);
+        StandingPlatform = nullptr;
+        HeroControls();
+        EXPECT_EQ(HeroUnsupported, c.ground ? 0 : 1);
+        EXPECT_EQ(StandingPlatform, c.ground ? &p : nullptr);
+    }
 }
 
 }  // namespace
