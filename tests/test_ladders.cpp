@@ -96,8 +96,7 @@ TEST_F(LadderTest, WithAWalkingKeyDownUpDoesNotTakeHold) {
     }
 }
 
-// Needs the real MoveHero, which has not landed on this branch yet.
-TEST_F(LadderTest, DISABLED_TheGrabLiftsTwentyOnceThenEachStepClimbsFive) {
+TEST_F(LadderTest, TheGrabLiftsTwentyOnceThenEachStepClimbsFive) {
     AddLadder(370, 430, 0, 400);
     const double y = HeroWorldY();
     ASSERT_TRUE(ClimbUp());
@@ -143,8 +142,7 @@ TEST_F(LadderTest, LeavingTheLadderReturnsToTheStoredMotion) {
     }
 }
 
-// Needs the real MoveHero, which has not landed on this branch yet.
-TEST_F(LadderTest, DISABLED_DownFromASolidLadderTopStartsAClimb) {
+TEST_F(LadderTest, DownFromASolidLadderTopStartsAClimb) {
     LevelObject& top = AddLadder(340, 460, 355, 600);
     top.solid = 1;
     StandingPlatform = &top;
@@ -300,16 +298,14 @@ protected:
     LevelObject* ground = nullptr;
 };
 
-// Needs the real HeroControls, which has not landed on this branch yet.
-TEST_F(LadderControlsTest, DISABLED_UpWithAWalkingKeyNextToALadderJumps) {
+TEST_F(LadderControlsTest, UpWithAWalkingKeyNextToALadderJumps) {
     AddLadder(370, 430);
     Pass({DIK_UP, DIK_LEFT});
     EXPECT_EQ(HeroMotion, Airborne);
     EXPECT_EQ(HeroVelocityY, -13);
 }
 
-// Needs the real HeroControls, which has not landed on this branch yet.
-TEST_F(LadderControlsTest, DISABLED_ClimbingUpPastTheLadderTopEndsOnASolidLedge) {
+TEST_F(LadderControlsTest, ClimbingUpPastTheLadderTopEndsOnASolidLedge) {
     LevelObject& ledge = Add(MakePlatform(CameraX + 300, CameraY + 100, 200, 20));
     AddLadder(370, 430, 100, 380);
     Pass({DIK_UP});
@@ -319,8 +315,7 @@ TEST_F(LadderControlsTest, DISABLED_ClimbingUpPastTheLadderTopEndsOnASolidLedge)
     EXPECT_EQ(HeroWorldY() + 80, ledge.y + 15);
 }
 
-// Needs the real HeroControls, which has not landed on this branch yet.
-TEST_F(LadderControlsTest, DISABLED_ALongDuckLowersTheViewUnderAStandingHero) {
+TEST_F(LadderControlsTest, ALongDuckLowersTheViewUnderAStandingHero) {
     const double cameraY = CameraY;
     for (int i = 0; i < 300; ++i) Pass({DIK_DOWN});
     EXPECT_EQ(HeroFeetY, 145);

@@ -125,8 +125,7 @@ struct CarryCase {
     double expectDy;
 };
 
-// Needs the real MoveHero, which has not landed on this branch yet.
-TEST_F(LevelObjectTest, DISABLED_TheHeroIsCarriedByThePlatformItStandsOn) {
+TEST_F(LevelObjectTest, TheHeroIsCarriedByThePlatformItStandsOn) {
     const CarryCase cases[] = {
         {"vertical, solid", false, 1, 0, 3},
         {"vertical, not solid", false, 0, 0, 3},
@@ -320,8 +319,7 @@ TEST_F(LevelObjectTest, AnInvisibleObjectIsNotDrawn) {
 }
 
 
-// Needs the real HeroControls, which has not landed on this branch yet.
-TEST_F(LevelObjectTest, DISABLED_APulsingObjectIsGroundOnlyAtZeroOrAbove128) {
+TEST_F(LevelObjectTest, APulsingObjectIsGroundOnlyAtZeroOrAbove128) {
     const struct {
         int16_t alpha;
         bool ground;

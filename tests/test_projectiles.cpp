@@ -495,4 +495,33 @@ TEST_F(ProjectileTest, ANewGameFreesBothProjectilesInFlight) {
     EXPECT_FALSE(EnemyProjectile);
 }
 
+
+// The real game, headless: a shell thrown at the start of a level is still flying when the
+// player pauses, leaves for the main menu and quits. Under the sanitizer build this run also
+// shows that nothing of it leaks.
+TEST(ProjectileEndToEnd, AThrowInFlightWhenTheLevelIsLeftEndsWithTheGame) {
+    TempDir dir;
+    MakeGameDir(dir.path);
+    for (const char* name : {"weaponlaunch", "weaponexplode"}) {
+        WriteFile(dir / (std::string("data/sounds/") + name + ".wav"), "");
+    }
+    LevelFileBuilder().Add(MakePlatform(0, 2745, 3000, 30)).Write(dir / "data/Levels/level1.dat");
+    // Play from frame 3; throw (it leaves the hand on the fourth frame of the move, flying
+    // left at 10 pixels a frame from x 380); pause at 20 and go to the menu at 22.
+    WriteFile(dir / "input.txt",
+              "3 tap RETURN\n"
+              "10 down LCONTROL\n"
+              "16 up LCONTROL\n"
+              "20 tap ESCAPE\n"
+              "22 tap Q\n");
+    const GameRun run =
+        RunGame(dir.path, {"--start-level", "1", "--input", dir / "input.txt", "--frames", "40"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(JsonNumber(run.dump, "GameState"), MainMenu);
+    EXPECT_EQ(JsonNumber(run.dump, "Ammo"), 49);
+    EXPECT_NE(run.dump.find("PlaySample data/sounds/weaponlaunch.wav"), std::string::npos)
+        << run.dump;
+    EXPECT_EQ(run.dump.find("PlaySample data/sounds/weaponexplode.wav"), std::string::npos);
+}
+
 }  // namespace
