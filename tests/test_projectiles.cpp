@@ -175,7 +175,7 @@ TEST_F(ProjectileTest, TheFireControlStartsOneThrowPerPress) {
     const FireCase cases[] = {
         {"press on the ground", true, false, false, true, 0, Standing, 0, 3, true, 1, 0},
         {"press in a jump", true, false, false, true, 1, Airborne, 0, 3, true, 1, 0},
-        {"press while dropping off a ledge", true, false, false, true, 1, Standing, 0, 3, true, 0, 3},
+        {"press off a ledge", true, false, false, true, 1, Standing, 0, 3, true, 0, 3},
         {"held down", true, false, false, true, 0, Standing, 1, 2, true, 1, 2},
         {"joystick button", false, true, true, true, 0, Standing, 0, 0, true, 1, 0},
         {"joystick button, no joystick", false, true, false, true, 0, Standing, 0, 2, false, 0, 1},

@@ -1,5 +1,6 @@
 #include "world/Projectiles.h"
 
+#include <iterator>
 #include <new>
 
 #include "assets/TextureStore.h"
@@ -87,11 +88,13 @@ bool AnimateOrEnd(std::unique_ptr<ProjectileObject>& slot) {
 // Draws the projectile, or empties the slot once it has left the view on its side of travel.
 void DrawOrRemove(std::unique_ptr<ProjectileObject>& slot) {
     ProjectileObject& p = *slot;
-    const double f = (p.layer >= 0 && p.layer < 7) ? LayerFactors[p.layer] : 0.0;
+    const bool knownLayer = p.layer >= 0 && p.layer < static_cast<int>(std::size(LayerFactors));
+    const double f = knownLayer ? LayerFactors[p.layer] : 0.0;
     const double sx = p.x - CameraX * f - CameraX;
     const double sy = p.y - CameraY * f - CameraY;
     const double negWidth = static_cast<double>(p.frameRect.left) - p.frameRect.right;
-    if ((p.direction == kFlyRight && sx > kViewWidth) || (p.direction != kFlyRight && sx < negWidth)) {
+    const bool gone = p.direction == kFlyRight ? sx > kViewWidth : sx < negWidth;
+    if (gone) {
         slot.reset();
         return;
     }
