@@ -270,7 +270,8 @@ TEST_F(ProjectileTest, AnEnemyHitPlacesTheBurstWhereTheShotWas) {
         EXPECT_EQ(p.frameCount, 10);
         EXPECT_EQ(p.frameRect.right, 150);
         EXPECT_EQ(p.frameRect.bottom, 150);
-        EXPECT_EQ(Sounds(), std::vector<std::string>{Id(SoundWeaponExplode)});
+        // One hit of 60 kills the enemy made with 60 health.
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{Id(SoundWeaponExplode), Id(SoundEnemyDie)}));
     }
 }
 
@@ -295,6 +296,8 @@ TEST_F(ProjectileTest, AnEnemyOfHealthHundredFallsToTheSecondHit) {
     Throw(1300, 1300, 2);
     UpdateHeroProjectile();
     EXPECT_EQ(e.health, -20.0f);
+    EXPECT_EQ(e.dying, 1);
+    EXPECT_EQ(e.TexId, 26);
 }
 
 struct ObjectPassCase {
@@ -496,18 +499,29 @@ TEST_F(ProjectileTest, ANewGameFreesBothProjectilesInFlight) {
 }
 
 
-// The real game, headless: a shell thrown at the start of a level is still flying when the
+// The real game, headless: the hero's shell and an enemy's shot are both under way when the
 // player pauses, leaves for the main menu and quits. Under the sanitizer build this run also
-// shows that nothing of it leaks.
-TEST(ProjectileEndToEnd, AThrowInFlightWhenTheLevelIsLeftEndsWithTheGame) {
+// shows that neither record leaks.
+TEST(ProjectileEndToEnd, ShotsUnderWayWhenTheLevelIsLeftEndWithTheGame) {
     TempDir dir;
     MakeGameDir(dir.path);
     for (const char* name : {"weaponlaunch", "weaponexplode"}) {
         WriteFile(dir / (std::string("data/sounds/") + name + ".wav"), "");
     }
-    LevelFileBuilder().Add(MakePlatform(0, 2745, 3000, 30)).Write(dir / "data/Levels/level1.dat");
-    // Play from frame 3; throw (it leaves the hand on the fourth frame of the move, flying
-    // left at 10 pixels a frame from x 380); pause at 20 and go to the menu at 22.
+    // Ground under the hero; an attacker 200 pixels to its right facing away from it, firing
+    // at a wall close by, so that its shot is bursting when the level is left.
+    EnemyObject attacker = MakeEnemy(580, 2600, 50, 50);
+    attacker.attacker = 1;
+    attacker.attackEnds = 1;
+    attacker.facing = 2;
+    attacker.frameStep = 1;
+    LevelFileBuilder()
+        .Add(MakePlatform(0, 2745, 3000, 30))
+        .Add(MakePlatform(700, 2500, 40, 240))
+        .Add(attacker)
+        .Write(dir / "data/Levels/level1.dat");
+    // Play from frame 3; throw to the left (the shell leaves the hand on the fourth frame of
+    // the move and needs some 40 frames to leave the view); pause at 20, menu at 22.
     WriteFile(dir / "input.txt",
               "3 tap RETURN\n"
               "10 down LCONTROL\n"
@@ -519,9 +533,14 @@ TEST(ProjectileEndToEnd, AThrowInFlightWhenTheLevelIsLeftEndsWithTheGame) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(JsonNumber(run.dump, "GameState"), MainMenu);
     EXPECT_EQ(JsonNumber(run.dump, "Ammo"), 49);
-    EXPECT_NE(run.dump.find("PlaySample data/sounds/weaponlaunch.wav"), std::string::npos)
-        << run.dump;
-    EXPECT_EQ(run.dump.find("PlaySample data/sounds/weaponexplode.wav"), std::string::npos);
+    EXPECT_EQ(JsonNumber(run.dump, "Energy"), 100);
+    const std::string launch = "PlaySample data/sounds/weaponlaunch.wav";
+    const std::string burst = "PlaySample data/sounds/weaponexplode.wav";
+    EXPECT_NE(run.dump.find(launch), std::string::npos) << run.dump;
+    // One burst, the enemy shot's on the wall; the shell flies on.
+    const std::size_t first = run.dump.find(burst);
+    EXPECT_NE(first, std::string::npos) << run.dump;
+    EXPECT_EQ(run.dump.find(burst, first + 1), std::string::npos);
 }
 
 }  // namespace
