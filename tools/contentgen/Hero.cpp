@@ -285,7 +285,8 @@ Pose IdleYawn(int i) {
 Pose IdleSpyglass(int i) {
     Pose p = IdleBase();
     p.prop = Prop::Spyglass;
-    p.armNear = {150, 55 + 5 * std::sin(kTau * i / 10.0)};
+    // The hand at the eye, the glass sweeping the horizon.
+    p.armNear = {160, 89 + 4 * std::sin(kTau * i / 10.0)};
     p.armFar = {20, 20};
     p.headTilt = 6;
     p.face = i % 5 == 4 ? Face::Closed : Face::Smile;
