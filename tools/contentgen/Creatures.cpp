@@ -337,7 +337,7 @@ void Flyer(cairo_t* cr, Box box, FlyerKind kind, Act act, int f) {
     if (!resting) GroundShadow(cr, cx, box.h - 4, 16, 3, 0.15);
     // Far wing; an owl's wings start further back so they leave its face clear.
     const double wingX = kind == FlyerKind::Owl ? cx - 9 : cx;
-    Wing(cr, wingX - 2, cy - 6, kind == FlyerKind::Wasp ? 22 : 28, -0.3 + flap * 0.8 - 0.4, kind, true);
+    Wing(cr, wingX - 2, cy - 6, kind == FlyerKind::Wasp ? 22 : kind == FlyerKind::Owl ? 25 : 28, -0.3 + flap * 0.8 - 0.4, kind, true);
     if (kind == FlyerKind::Wasp) {
         // Striped abdomen with a sting, thorax, head.
         cairo_save(cr);
@@ -442,7 +442,7 @@ void Flyer(cairo_t* cr, Box box, FlyerKind kind, Act act, int f) {
         z.fill = z.fill2 = Hex(0xe9f1ff);
         DrawLabel(cr, "z", cx + 14 + 6 * t, cy - 16 - 10 * t, z);
     } else {
-        Wing(cr, wingX + 2, cy - 4, kind == FlyerKind::Wasp ? 24 : 30, 0.3 - flap * 0.8 + 0.4, kind, false);
+        Wing(cr, wingX + 2, cy - 4, kind == FlyerKind::Wasp ? 24 : kind == FlyerKind::Owl ? 26 : 30, 0.3 - flap * 0.8 + 0.4, kind, false);
     }
 }
 

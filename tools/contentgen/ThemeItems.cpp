@@ -142,9 +142,9 @@ void Pearl(cairo_t* cr, const Rgba& c, int f) {
 
 void ShellBag(cairo_t* cr, int f) {
     const double t = f / 10.0;
-    const double bob = 2 * std::sin(t * kTau);
-    DrawShell(cr, 18, 14 + bob, 14, -0.4, Hex(0xffa66e));
-    DrawShell(cr, 31, 12 + bob, 14, 0.4, Hex(0xffc08a));
+    const double bob = 1.5 * std::sin(t * kTau);
+    DrawShell(cr, 18, 16 + bob, 12, -0.4, Hex(0xffa66e));
+    DrawShell(cr, 31, 15 + bob, 12, 0.4, Hex(0xffc08a));
     cairo_new_path(cr);
     cairo_move_to(cr, 10, 20 + bob);
     cairo_line_to(cr, 40, 20 + bob);

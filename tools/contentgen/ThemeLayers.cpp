@@ -148,14 +148,14 @@ double SwayOf(int cell) {
 void NearTree(cairo_t* cr, const Piece& p, int cell) {
     const double sway = SwayOf(cell);
     if (p.forest()) {
-        LeafyTree(cr, 100, 318, 300, Hex(0x3f8c3b), 18 * sway);
+        LeafyTree(cr, 100, 318, 190, Hex(0x3f8c3b), 10 * sway);
     } else if (p.castle()) {
         // A banner on a tall pole, its cloth blowing.
         cairo_rectangle(cr, 96, 20, 8, 300);
         PaintPath(cr, MakeLook(p.pal.wood, 2.5), 20, 320);
         EllipsePath(cr, 100, 18, 8, 8);
         PaintPath(cr, MakeLook(Hex(0xffd23f), 2), 10, 26);
-        const double s = 14 * sway;
+        const double s = 10 * sway;
         cairo_new_path(cr);
         cairo_move_to(cr, 104, 36);
         cairo_curve_to(cr, 130 + s, 30, 150 + s, 44, 180 + s * 1.4, 40);
@@ -167,7 +167,7 @@ void NearTree(cairo_t* cr, const Piece& p, int cell) {
                          {162 + s * 1.1, 100}, {172 + s * 1.2, 84}, {172 + s * 1.2, 120}});
         PaintPath(cr, MakeLook(Hex(0xffd23f), 2), 78, 120);
     } else {
-        Pine(cr, 100, 318, 300, Hex(0x2f6b6a), true, 14 * sway);
+        Pine(cr, 100, 318, 280, Hex(0x2f6b6a), true, 10 * sway);
     }
 }
 

@@ -154,12 +154,13 @@ void Platform(cairo_t* cr, const Piece& p, double w, double h, uint32_t seed) {
     cairo_save(cr);
     if (p.ice()) {
         // An ice slab with icicles below.
+        // Short enough to stay inside the cell.
         for (double ix = 12; ix < w - 8; ix += 22) {
-            const double len = 6 + std::fmod(ix * 7.3, 9.0);
-            PolygonPath(cr, {{ix - 4, h - 8}, {ix, h - 8 + len}, {ix + 4, h - 8}});
-            PaintPath(cr, Look{kWhite, p.pal.ground, kInk, 1.5}, h - 8, h);
+            const double len = 5 + std::fmod(ix * 7.3, 6.0);
+            PolygonPath(cr, {{ix - 4, h - 13}, {ix, h - 13 + len}, {ix + 4, h - 13}});
+            PaintPath(cr, Look{kWhite, p.pal.ground, kInk, 1.5}, h - 13, h - 1);
         }
-        RoundRectPath(cr, 2, top, w - 4, h - top - 6, 8);
+        RoundRectPath(cr, 2, top, w - 4, h - top - 10, 8);
     } else if (p.castle()) {
         RoundRectPath(cr, 2, top, w - 4, h - top - 4, 4);
     } else {
@@ -374,7 +375,7 @@ void Crate(cairo_t* cr, const Piece& p, int cell, int cells) {
         Glow(cr, w / 2, h - 30, 28, Alpha(p.pal.glow, 0.7));
         for (int i = 0; i < 4; ++i) {
             cairo_save(cr);
-            cairo_translate(cr, 14 + i * 17, h - 10 - (i % 2) * 4);
+            cairo_translate(cr, 18 + i * 15, h - 10 - (i % 2) * 4);
             cairo_rotate(cr, (i - 1.5) * 0.4);
             cairo_rectangle(cr, -14, -4, 28, 8);
             PaintPath(cr, MakeLook(p.pal.wood, 2), -4, 4);
@@ -386,17 +387,17 @@ void Crate(cairo_t* cr, const Piece& p, int cell, int cells) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, h);
     cairo_rotate(cr, cell % 2 ? 0.03 : -0.02 * cell);
-    RoundRectPath(cr, -36, -72, 72, 70, 4);
+    RoundRectPath(cr, -34, -72, 68, 70, 4);
     const Rgba wood = p.ice() ? Hex(0x9ad7f2) : p.pal.wood;
     PaintPath(cr, MakeLook(wood, 2.5), -72, -2);
     // Planks and a cross brace.
     for (double py = -58; py < -4; py += 14) {
-        cairo_move_to(cr, -35, py);
-        cairo_line_to(cr, 35, py);
+        cairo_move_to(cr, -33, py);
+        cairo_line_to(cr, 33, py);
     }
     StrokePath(cr, Alpha(Shade(wood, -0.5), 0.7), 1.5);
-    cairo_rectangle(cr, -36, -72, 72, 9);
-    cairo_rectangle(cr, -36, -11, 72, 9);
+    cairo_rectangle(cr, -34, -72, 68, 9);
+    cairo_rectangle(cr, -34, -11, 68, 9);
     PaintPath(cr, MakeLook(Shade(wood, -0.15), 2), -72, -2);
     cairo_move_to(cr, -30, -60);
     cairo_line_to(cr, 30, -14);
@@ -431,27 +432,27 @@ void BigContainer(cairo_t* cr, const Piece& p, int cell, int cells) {
     const double t = cell / double(cells - 1);
     GroundShadow(cr, w / 2, h - 3, 44, 4);
     if (p.castle()) {
-        // The lid lifts a little with every kick and stands open at the end.
-        RoundRectPath(cr, 8, 36, 84, 42, 5);
-        PaintPath(cr, MakeLook(Hex(0x8a4a26), 2.5), 36, 78);
-        cairo_rectangle(cr, 8, 50, 84, 7);
-        PaintPath(cr, MakeLook(Hex(0xe0a83a), 2), 50, 57);
-        if (cell == cells - 1) Glow(cr, 50, 36, 34, Hex(0xffe27a, 0.9));
+        // The lid lifts a little with every kick and stands open at the end, inside the cell.
+        RoundRectPath(cr, 8, 44, 84, 34, 5);
+        PaintPath(cr, MakeLook(Hex(0x8a4a26), 2.5), 44, 78);
+        cairo_rectangle(cr, 8, 56, 84, 7);
+        PaintPath(cr, MakeLook(Hex(0xe0a83a), 2), 56, 63);
+        if (cell == cells - 1) Glow(cr, 50, 44, 30, Hex(0xffe27a, 0.9));
         cairo_save(cr);
-        cairo_translate(cr, 8, 38);
-        cairo_rotate(cr, -t * 1.2);
+        cairo_translate(cr, 8, 46 - 12 * t);
+        cairo_rotate(cr, -t * 0.15);
         cairo_new_path(cr);
         cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, 0, -14);
-        cairo_curve_to(cr, 10, -26, 74, -26, 84, -14);
+        cairo_line_to(cr, 0, -10);
+        cairo_curve_to(cr, 10, -20, 74, -20, 84, -10);
         cairo_line_to(cr, 84, 0);
         cairo_close_path(cr);
-        PaintPath(cr, MakeLook(Hex(0x9a5a2e), 2.5), -24, 0);
-        cairo_rectangle(cr, 36, -20, 12, 20);
-        PaintPath(cr, MakeLook(Hex(0xe0a83a), 2), -20, 0);
+        PaintPath(cr, MakeLook(Hex(0x9a5a2e), 2.5), -20, 0);
+        cairo_rectangle(cr, 36, -16, 12, 16);
+        PaintPath(cr, MakeLook(Hex(0xe0a83a), 2), -16, 0);
         cairo_restore(cr);
         if (cell == cells - 1) {
-            for (int i = 0; i < 3; ++i) Twinkle(cr, 30 + i * 20, 26 - (i % 2) * 8, 6, 1, Hex(0xfff2a8));
+            for (int i = 0; i < 3; ++i) Twinkle(cr, 30 + i * 20, 36 - (i % 2) * 6, 6, 1, Hex(0xfff2a8));
         }
     } else if (p.ice()) {
         const double shrink = t * 0.6;
@@ -644,7 +645,8 @@ void Crumble(cairo_t* cr, const Piece& p, int cell, int cells) {
         cairo_save(cr);
         const double cx = (i + 0.5) * 30;
         const double spread = (i - 1.5) * 6 * t;
-        const double drop = t * t * 16 * (1 + (i % 2) * 0.5);
+        // The game moves the piece down itself; the chunks only sag a little inside the cell.
+        const double drop = t * t * 4 * (1 + (i % 2) * 0.5);
         cairo_translate(cr, cx + spread, 26 + drop);
         cairo_rotate(cr, (i - 1.5) * 0.25 * t);
         cairo_scale(cr, 1 - 0.35 * t, 1 - 0.35 * t);
@@ -798,7 +800,7 @@ void Plant(cairo_t* cr, const Piece& p) {
         GroundShadow(cr, 40, 116, 34, 4);
         cairo_new_path(cr);
         for (const Pt& b : std::vector<Pt>{{22, 92}, {58, 92}, {40, 76}, {26, 70}, {54, 70}, {40, 100}}) {
-            EllipsePath(cr, b.x, b.y, 22, 20);
+            EllipsePath(cr, b.x, b.y, 19, 18);
         }
         PaintUnion(cr, Look{Shade(p.pal.middle, 0.15), Shade(p.pal.near, -0.1), kInk, 2.5}, 50, 118);
         Rng rng(4);
