@@ -59,6 +59,7 @@ extern "C" void OnQuitSignal(int) { g_quitSignal.store(true); }
 
 void InstallQuitHandlers() {
     if (g_handlerUsers++ > 0) return;
+    g_quitSignal.store(false);
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
