@@ -1,14 +1,49 @@
 // Salt Mariner: picks the backend from the command line and runs the game.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "assets/GameDirectory.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/SdlPlatform.h"
 #include "shell/GameMain.h"
 #include "shell/Options.h"
+
+namespace {
+
+// An installed game runs in the player's own directory; a build runs where its content is.
+bool EnterGameDirectory() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return true;
+    exe[n] = '\0';
+    char cwd[PATH_MAX];
+    const std::string here = getcwd(cwd, sizeof cwd) ? cwd : "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const GameDirectoryChoice choice = ChooseGameDirectory(exe, here, xdg ? xdg : "", home ? home : "");
+    if (choice.directory.empty()) return true;
+    if (choice.perUser) {
+        std::string error;
+        if (!LayOutUserDirectory(InstalledShareDirectory(exe), choice.directory, error)) {
+            std::fprintf(stderr, "saltmariner: %s\n", error.c_str());
+            return false;
+        }
+    }
+    if (chdir(choice.directory.c_str()) != 0) {
+        std::fprintf(stderr, "saltmariner: cannot enter %s\n", choice.directory.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -22,6 +57,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "saltmariner: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
+
+    if (!EnterGameDirectory()) return 1;
 
     std::unique_ptr<Platform> backend;
     if (GameOptions.headless) {

@@ -60,6 +60,7 @@ void ResetGlobalsForTest() {
     std::memset(ProfileTable, 0, sizeof ProfileTable);
     ScoringEntryCount = 0;
     std::memset(&SavePointSnapshot, 0, sizeof SavePointSnapshot);
+    if (Sys) ReleaseAllTextures();
     EmptyTextureTable();
     for (TextureInfo& info : TextureInfoTable) info = TextureInfo();
     ScreenImages = ScreenImageSet();

@@ -9,6 +9,10 @@ extern char LastTypedChar;
 extern bool BackspaceLatch;
 extern float CaretPhase;
 
+// Rows of the profile list in the first column; further profiles go to a second column.
+constexpr int kProfileRowsInColumn = 8;
+// The screen rectangle of profile row `index`.
+ScreenRect ProfileRowRect(int index);
 // Sets the button rectangles (new-game reset).
 void ResetProfileButtons();
 void DrawProfileScreen();
