@@ -131,8 +131,10 @@ void SdlPlatform::Present() {
     double scale;
     SDL_Rect area;
     PictureArea(w, h, scale, area.x, area.y, area.w, area.h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (area.x > 0 || area.y > 0 || area.w < w || area.h < h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, backBuffer_, nullptr, &area);
     SDL_RenderPresent(renderer_);
     SDL_SetRenderTarget(renderer_, backBuffer_);
