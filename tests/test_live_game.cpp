@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +79,15 @@ pid_t StartGame(const std::string& dir, const std::string& display, const std::v
     // No graphics card here: the software renderer straight to the window.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    // Under the sanitizers: libdbus, which SDL's X11 video opens, keeps a buffer to the end.
+    std::FILE* suppressions = std::fopen("lsan.supp", "w");
+    if (suppressions) {
+        std::fputs("leak:libdbus-1.so\n", suppressions);
+        std::fclose(suppressions);
+        const char* old = std::getenv("LSAN_OPTIONS");
+        const std::string options = std::string(old ? old : "") + (old ? ":" : "") + "suppressions=lsan.supp";
+        setenv("LSAN_OPTIONS", options.c_str(), 1);
+    }
     std::vector<char*> argv = {const_cast<char*>(SM_GAME_BINARY)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -178,6 +178,8 @@ bool SdlPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
     }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    // Keys are read as a keyboard state; no input method may catch them.
+    SDL_StopTextInput();
     return true;
 }
 

@@ -46,9 +46,15 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
 }
 
 void SdlPlatform::ReleaseDevice() {
-    // Destroying the renderer destroys every texture made with it.
+    // Destroying the renderer destroys every texture made with it. The back buffer goes first,
+    // while the renderer still draws to the window: SDL leaks the commands it queues when the
+    // render target dies with the renderer.
     liveTextures_.clear();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (backBuffer_) SDL_DestroyTexture(backBuffer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     renderer_ = nullptr;
     backBuffer_ = nullptr;
 }
