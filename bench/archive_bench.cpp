@@ -35,7 +35,9 @@ int Run(const std::string& command) {
 void MakeContent(const fs::path& dir) {
     uint32_t x = 2463534242u;
     for (int i = 0; i < 48; ++i) {
-        const fs::path sub = dir / (i % 3 == 0 ? "enemy" : i % 3 == 1 ? "levelobject" : "collectable");
+        const fs::path sub = dir / (i % 3 == 0   ? "enemy"
+                                    : i % 3 == 1 ? "levelobject"
+                                                 : "collectable");
         fs::create_directories(sub);
         std::string bytes(640 * 1024, '\0');
         for (std::size_t k = 0; k < bytes.size(); ++k) {
@@ -47,7 +49,8 @@ void MakeContent(const fs::path& dir) {
         }
         char name[32];
         std::snprintf(name, sizeof name, "tex%05d.vmg", 50 + i);
-        std::ofstream(sub / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(sub / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
 
@@ -66,7 +69,8 @@ std::vector<double> Time(int runs, const fs::path& out, const std::function<bool
             std::fprintf(stderr, "archive_bench: a run failed\n");
             std::exit(1);
         }
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     fs::remove_all(out);
     return seconds;
@@ -86,24 +90,30 @@ int main(int argc, char** argv) {
     MakeContent(root / "content");
     const std::string scrambled = (root / "bench.pbx").string();
     const std::string plain = (root / "bench.cab").string();
-    if (Run(std::string("'") + SM_PBXPACK + "' '" + (root / "content").string() + "' '" + scrambled + "'") != 0 ||
-        Run(std::string("'") + SM_PBXPACK + "' --plain '" + (root / "content").string() + "' '" + plain + "'") != 0) {
+    if (Run(std::string("'") + SM_PBXPACK + "' '" + (root / "content").string() + "' '" +
+            scrambled + "'") != 0 ||
+        Run(std::string("'") + SM_PBXPACK + "' --plain '" + (root / "content").string() + "' '" +
+            plain + "'") != 0) {
         std::fputs("archive_bench: packing failed\n", stderr);
         return 1;
     }
     const fs::path out = root / "out";
-    std::printf("archive: %.1f MB (%.1f MB unpacked), %d runs each\n", fs::file_size(scrambled) / 1e6,
-                48 * 640 * 1024 / 1e6, runs);
+    std::printf("archive: %.1f MB (%.1f MB unpacked), %d runs each\n",
+                fs::file_size(scrambled) / 1e6, 48 * 640 * 1024 / 1e6, runs);
 
-    const double game = Median(Time(runs, out, [&] { return ExtractArchive(scrambled.c_str(), out.c_str(), kArchiveKey) == 1; }));
-    const double gamePlain = Median(Time(runs, out, [&] { return ExtractArchive(plain.c_str(), out.c_str(), "") == 1; }));
+    const double game = Median(Time(runs, out, [&] {
+        return ExtractArchive(scrambled.c_str(), out.c_str(), kArchiveKey) == 1;
+    }));
+    const double gamePlain = Median(
+        Time(runs, out, [&] { return ExtractArchive(plain.c_str(), out.c_str(), "") == 1; }));
     const double reference = Median(Time(runs, out, [&] {
         return Run("cabextract -q -d '" + out.string() + "' '" + plain + "' >/dev/null 2>&1") == 0;
     }));
     std::printf("game, scrambled .pbx   median %.3f s\n", game);
     std::printf("game, plain cabinet    median %.3f s\n", gamePlain);
     std::printf("cabextract, plain      median %.3f s\n", reference);
-    std::printf("ratio game/cabextract  %.2f (scrambled)  %.2f (plain)\n", game / reference, gamePlain / reference);
+    std::printf("ratio game/cabextract  %.2f (scrambled)  %.2f (plain)\n", game / reference,
+                gamePlain / reference);
     fs::remove_all(root);
     return 0;
 #endif

@@ -22,8 +22,8 @@ SDL_Surface* SurfaceOf(int w, int h, const std::vector<uint32_t>& argb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     for (int y = 0; y < h; ++y) {
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &argb[static_cast<std::size_t>(y) * w],
-                    static_cast<std::size_t>(w) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    &argb[static_cast<std::size_t>(y) * w], static_cast<std::size_t>(w) * 4);
     }
     return s;
 }
@@ -87,10 +87,12 @@ std::string DdsBytes(DdsKind kind, int w, int h, const std::vector<uint32_t>& ar
     Set32(header, 4, 0x1007);  // caps, height, width, pixel format
     Set32(header, 8, static_cast<uint32_t>(h));
     Set32(header, 12, static_cast<uint32_t>(w));
-    Set32(header, 72, 32);     // pixel format size
+    Set32(header, 72, 32);  // pixel format size
     std::string data;
     if (kind == DdsKind::Dxt1 || kind == DdsKind::Dxt3 || kind == DdsKind::Dxt5) {
-        const int flags = kind == DdsKind::Dxt1 ? squish::kDxt1 : kind == DdsKind::Dxt3 ? squish::kDxt3 : squish::kDxt5;
+        const int flags = kind == DdsKind::Dxt1   ? squish::kDxt1
+                          : kind == DdsKind::Dxt3 ? squish::kDxt3
+                                                  : squish::kDxt5;
         std::vector<uint8_t> rgba(argb.size() * 4);
         for (std::size_t i = 0; i < argb.size(); ++i) {
             rgba[i * 4] = static_cast<uint8_t>(argb[i] >> 16);
@@ -122,7 +124,8 @@ std::string DdsBytes(DdsKind kind, int w, int h, const std::vector<uint32_t>& ar
                 const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
                 Put16(data, static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)));
             } else {
-                for (int byte = 0; byte < bits / 8; ++byte) data += static_cast<char>((p >> (8 * byte)) & 0xFF);
+                for (int byte = 0; byte < bits / 8; ++byte)
+                    data += static_cast<char>((p >> (8 * byte)) & 0xFF);
             }
         }
     }
@@ -179,7 +182,8 @@ std::string StoredCabinet(const std::vector<CabMember>& members) {
 
 std::string ScrambledArchive(std::string cabinet, const char* key) {
     if (cabinet.size() >= 4) cabinet.replace(0, 4, "XXXX");
-    ScrambleArchiveBytes(reinterpret_cast<uint8_t*>(&cabinet[0]), cabinet.size(), 0, key, std::strlen(key));
+    ScrambleArchiveBytes(reinterpret_cast<uint8_t*>(&cabinet[0]), cabinet.size(), 0, key,
+                         std::strlen(key));
     return cabinet;
 }
 

@@ -82,8 +82,8 @@ struct stat StatOf(const std::string& path) {
 
 TEST(ArchiveScrambling, FollowsTheFormulaFromOffsetSixtyForAnyKey) {
     // Keys whose first byte is negative as a signed byte make K[0] + o wrap below 2^32.
-    const std::string keys[] = {kArchiveKey, std::string("\x80z"), std::string("\xC4tail-of-key", 12),
-                                std::string("Q")};
+    const std::string keys[] = {kArchiveKey, std::string("\x80z"),
+                                std::string("\xC4tail-of-key", 12), std::string("Q")};
     const std::string plain = PlainBytes(700);
     for (const std::string& key : keys) {
         SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(key[0])));
@@ -123,7 +123,8 @@ TEST_F(ArchiveTest, ReadsOfAnySizeAndOffsetGiveThePlainBytes) {
         std::string got;
         std::vector<char> buffer(static_cast<std::size_t>(chunk));
         int n;
-        while ((n = calls.read(fd, buffer.data(), static_cast<unsigned>(chunk))) > 0) got.append(buffer.data(), n);
+        while ((n = calls.read(fd, buffer.data(), static_cast<unsigned>(chunk))) > 0)
+            got.append(buffer.data(), n);
         calls.close(fd);
         // Only the read at offset 0 restores the signature, and only as far as it reaches.
         std::string expected = plain;
@@ -137,8 +138,9 @@ TEST_F(ArchiveTest, ReadsOfAnySizeAndOffsetGiveThePlainBytes) {
         long offset;
         int origin;
         unsigned count;
-    } seeks[] = {{100, SEEK_SET, 50}, {2, SEEK_SET, 10}, {-30, SEEK_END, 100}, {-3000, SEEK_CUR, 700},
-                 {59, SEEK_SET, 2}, {1, SEEK_SET, 3}, {0, SEEK_SET, 9}};
+    } seeks[] = {{100, SEEK_SET, 50},    {2, SEEK_SET, 10}, {-30, SEEK_END, 100},
+                 {-3000, SEEK_CUR, 700}, {59, SEEK_SET, 2}, {1, SEEK_SET, 3},
+                 {0, SEEK_SET, 9}};
     for (const auto& s : seeks) {
         const long at = calls.seek(fd, s.offset, s.origin);
         ASSERT_GE(at, 0);
@@ -158,7 +160,8 @@ TEST_F(ArchiveTest, ReadsOfAnySizeAndOffsetGiveThePlainBytes) {
     WriteFile("other.bin", stored);
     const int other = calls.open("other.bin", O_RDONLY, 0);
     std::string raw(stored.size(), '\0');
-    ASSERT_EQ(calls.read(other, &raw[0], static_cast<unsigned>(raw.size())), static_cast<int>(raw.size()));
+    ASSERT_EQ(calls.read(other, &raw[0], static_cast<unsigned>(raw.size())),
+              static_cast<int>(raw.size()));
     calls.close(other);
     EXPECT_TRUE(raw == stored);
 }
@@ -235,16 +238,11 @@ TEST_F(ArchiveTest, MembersOutsideTheDestinationAreRefused) {
     WriteFile("outside/target.txt", "keep me");
     ASSERT_EQ(symlink((BaseDirectory + "outside/target.txt").c_str(), "dest/trap.txt"), 0);
     const std::vector<CabMember> members = {
-        {"..\\escaped.txt", "bad"},
-        {"sub\\..\\..\\escaped2.txt", "bad"},
-        {"\\absolute.txt", "bad"},
-        {"/tmp/absolute2.txt", "bad"},
-        {"../escaped3.txt", "bad"},
-        {"link\\through.txt", "bad"},
-        {"trap.txt", "bad"},
-        {"dir\\", "bad"},
-        {"fine\\inside.txt", "good"},
-        {"..dots\\are.fine", "good"},
+        {"..\\escaped.txt", "bad"},   {"sub\\..\\..\\escaped2.txt", "bad"},
+        {"\\absolute.txt", "bad"},    {"/tmp/absolute2.txt", "bad"},
+        {"../escaped3.txt", "bad"},   {"link\\through.txt", "bad"},
+        {"trap.txt", "bad"},          {"dir\\", "bad"},
+        {"fine\\inside.txt", "good"}, {"..dots\\are.fine", "good"},
     };
     WriteFile("hostile.pbx", ScrambledArchive(StoredCabinet(members), kArchiveKey));
     EXPECT_EQ(ExtractArchive("hostile.pbx", "dest", kArchiveKey), 1);
@@ -258,10 +256,11 @@ TEST_F(ArchiveTest, MembersOutsideTheDestinationAreRefused) {
     EXPECT_FALSE(PathExists("outside/through.txt"));
     EXPECT_EQ(ReadFile("outside/target.txt"), "keep me");
     const std::string log = Log();
-    for (const char* name : {"..\\escaped.txt", "sub\\..\\..\\escaped2.txt", "\\absolute.txt",
-                             "/tmp/absolute2.txt", "../escaped3.txt", "link\\through.txt", "trap.txt",
-                             "dir\\"}) {
-        EXPECT_NE(log.find(std::string("Refused archive member ") + name + ":"), std::string::npos) << name;
+    for (const char* name :
+         {"..\\escaped.txt", "sub\\..\\..\\escaped2.txt", "\\absolute.txt", "/tmp/absolute2.txt",
+          "../escaped3.txt", "link\\through.txt", "trap.txt", "dir\\"}) {
+        EXPECT_NE(log.find(std::string("Refused archive member ") + name + ":"), std::string::npos)
+            << name;
     }
 }
 
@@ -270,7 +269,8 @@ TEST_F(ArchiveTest, MissingOrDamagedArchivesExtractNothing) {
     EXPECT_FALSE(PathExists("nothing"));
     EXPECT_EQ(ExtractArchive("", "nothing", kArchiveKey), 0);
 
-    std::string cab = StoredCabinet({{"a.txt", std::string(3000, 'a')}, {"b.txt", std::string(3000, 'b')}});
+    std::string cab =
+        StoredCabinet({{"a.txt", std::string(3000, 'a')}, {"b.txt", std::string(3000, 'b')}});
     WriteFile("cut.pbx", ScrambledArchive(cab.substr(0, cab.size() - 4000), kArchiveKey));
     EXPECT_EQ(ExtractArchive("cut.pbx", "cut", kArchiveKey), 0);
     EXPECT_FALSE(PathExists("cut/b.txt"));

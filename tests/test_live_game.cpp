@@ -67,7 +67,8 @@ private:
 };
 
 // The game binary in `dir` with the SDL backend on `display`.
-pid_t StartGame(const std::string& dir, const std::string& display, const std::vector<std::string>& args) {
+pid_t StartGame(const std::string& dir, const std::string& display,
+                const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -85,7 +86,8 @@ pid_t StartGame(const std::string& dir, const std::string& display, const std::v
         std::fputs("leak:libdbus-1.so\n", suppressions);
         std::fclose(suppressions);
         const char* old = std::getenv("LSAN_OPTIONS");
-        const std::string options = std::string(old ? old : "") + (old ? ":" : "") + "suppressions=lsan.supp";
+        const std::string options =
+            std::string(old ? old : "") + (old ? ":" : "") + "suppressions=lsan.supp";
         setenv("LSAN_OPTIONS", options.c_str(), 1);
     }
     std::vector<char*> argv = {const_cast<char*>(SM_GAME_BINARY)};
@@ -119,8 +121,8 @@ protected:
         if (display->Name().empty()) GTEST_SKIP() << "Xvfb did not start";
         WriteFile("data/music/music_menu.s3m", MinimalModule());
         Pack("data/stockdata/images.pbx", ImagesArchive());
-        Pack("data/stockdata/texessentials.pbx",
-             {{"tex00001.vmg", Png(800, 600, 0xFF204020u)}, {"storyline00.vmg", Png(800, 600, 0xFF0000FFu)}});
+        Pack("data/stockdata/texessentials.pbx", {{"tex00001.vmg", Png(800, 600, 0xFF204020u)},
+                                                  {"storyline00.vmg", Png(800, 600, 0xFF0000FFu)}});
         Pack("data/stockdata/loadtex.pbx", {{"level1e.vmg", Png(800, 600, 0xFF808080u)}});
     }
     void TearDown() override {
@@ -128,7 +130,9 @@ protected:
         GameTest::TearDown();
     }
 
-    static std::string Png(int w, int h, uint32_t argb) { return Png(w, h, SolidPixels(w, h, argb)); }
+    static std::string Png(int w, int h, uint32_t argb) {
+        return Png(w, h, SolidPixels(w, h, argb));
+    }
     static std::string Png(int w, int h, const std::vector<uint32_t>& pixels) {
         EXPECT_TRUE(WritePng("picture.png", w, h, pixels));
         return ReadFile("picture.png");
@@ -141,9 +145,10 @@ protected:
     static std::vector<CabMember> ImagesArchive() {
         std::vector<CabMember> members;
         for (const char* name :
-             {"font", "items", "items_anim", "gameover", "levelcomplete", "gamecomplete", "mainmenu_eng",
-              "profilescreen", "credits", "helpmenu", "highscores", "newhighscore", "invincible",
-              "screenanims", "screenanims2", "levelchoose", "backgnd_eng", "splash01", "splash02"}) {
+             {"font", "items", "items_anim", "gameover", "levelcomplete", "gamecomplete",
+              "mainmenu_eng", "profilescreen", "credits", "helpmenu", "highscores", "newhighscore",
+              "invincible", "screenanims", "screenanims2", "levelchoose", "backgnd_eng", "splash01",
+              "splash02"}) {
             members.push_back({std::string(name) + ".vmg", Png(800, 600, 0xFF303030u)});
         }
         std::vector<uint32_t> halves(800 * 600);
@@ -175,12 +180,14 @@ TEST_F(LiveGameTest, OpensItsWindowDrawsTheTitleAndCleansUp) {
     EXPECT_EQ(shot.argb[599 * 800 + 799], 0xFF008080u);
     ExpectCleanDirectories();
     const std::string log = ReadFile("log_engine.txt");
-    EXPECT_NE(log.find("Loading splash : 0 from file data/images/splash00.vmg...\n"), std::string::npos);
+    EXPECT_NE(log.find("Loading splash : 0 from file data/images/splash00.vmg...\n"),
+              std::string::npos);
     EXPECT_NE(log.find("Shutting down game....\n"), std::string::npos);
 }
 
 TEST_F(LiveGameTest, CtrlCEndsTheGameThroughItsNormalExit) {
-    const pid_t game = StartGame(gameDir->path, display->Name(), {"--screenshot", "20:running.png"});
+    const pid_t game =
+        StartGame(gameDir->path, display->Name(), {"--screenshot", "20:running.png"});
     // The screenshot says the main loop runs.
     const auto end = Clock::now() + std::chrono::seconds(60);
     while (!PathExists("running.png") && Clock::now() < end) {

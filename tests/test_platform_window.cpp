@@ -100,11 +100,14 @@ TEST_F(PlatformWindowTest, ShutdownLeavesAnEmptyTexturesDirectory) {
 
 TEST_F(PlatformWindowTest, FatalErrorsEndWithCodeFiveAfterCleaningUp) {
     WriteFile("data/images/font.vmg", "x");
-    EXPECT_EXIT(FatalErrorCode(static_cast<int>(0x88760868u), "GetAdapterDisplayMode():Error getting display mode"),
+    EXPECT_EXIT(FatalErrorCode(static_cast<int>(0x88760868u),
+                               "GetAdapterDisplayMode():Error getting display mode"),
                 ::testing::ExitedWithCode(5),
-                "Salt Mariner v1.0: D3DERR_DEVICELOST\nGetAdapterDisplayMode\\(\\):Error getting display mode");
+                "Salt Mariner v1.0: D3DERR_DEVICELOST\nGetAdapterDisplayMode\\(\\):Error getting "
+                "display mode");
     EXPECT_EXIT(FatalErrorCode(12345, "odd"), ::testing::ExitedWithCode(5), "Unknown error\nodd");
-    EXPECT_EXIT(FatalError("Error opening window"), ::testing::ExitedWithCode(5), "Error opening window");
+    EXPECT_EXIT(FatalError("Error opening window"), ::testing::ExitedWithCode(5),
+                "Error opening window");
     EXPECT_EXIT(EndWithoutDevices(), ::testing::ExitedWithCode(5), "");
     // The children cleaned up in this very directory.
     EXPECT_FALSE(PathExists("data/images"));

@@ -121,11 +121,10 @@ TEST_F(SdlBackendTest, MouseCoordinatesFollowTheLetterboxedPicture) {
     const struct {
         int windowW, windowH, x, y, pictureX, pictureY;
     } cases[] = {
-        {800, 600, 321, 123, 321, 123},
-        {1600, 1200, 800, 600, 400, 300},
-        {1000, 600, 600, 300, 500, 300},   // bars left and right
-        {1000, 600, 50, 10, -50, 10},      // on the left bar
-        {800, 900, 400, 450, 400, 300},    // bars above and below
+        {800, 600, 321, 123, 321, 123},  {1600, 1200, 800, 600, 400, 300},
+        {1000, 600, 600, 300, 500, 300},  // bars left and right
+        {1000, 600, 50, 10, -50, 10},     // on the left bar
+        {800, 900, 400, 450, 400, 300},   // bars above and below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
@@ -146,7 +145,8 @@ TEST_F(SdlBackendTest, MouseCoordinatesFollowTheLetterboxedPicture) {
         SDL_PushEvent(&release);
         std::vector<PlatformEvent> got;
         while (sdl->PollEvent(e)) {
-            if (e.kind == EventKind::MouseMove || e.kind == EventKind::LeftButtonUp) got.push_back(e);
+            const bool mouse = e.kind == EventKind::MouseMove || e.kind == EventKind::LeftButtonUp;
+            if (mouse) got.push_back(e);
         }
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0].kind, EventKind::MouseMove);

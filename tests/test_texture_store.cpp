@@ -38,15 +38,17 @@ protected:
     }
     std::string logFile_ = kGameLogPath;
     int logCount_ = 0;
-    static void Picture(const std::string& path, int w = 8, int h = 8, uint32_t argb = 0xFF336699u) {
+    static void Picture(const std::string& path, int w = 8, int h = 8,
+                        uint32_t argb = 0xFF336699u) {
         ASSERT_TRUE(WritePng(path, w, h, SolidPixels(w, h, argb))) << path;
     }
     // Every named screen image, both languages.
     static void ScreenImageFiles() {
         for (const char* name :
-             {"font", "items", "items_anim", "gameover", "levelcomplete", "gamecomplete", "mainmenu_eng",
-              "mainmenu_ger", "profilescreen", "credits", "helpmenu", "highscores", "newhighscore",
-              "invincible", "screenanims", "screenanims2", "levelchoose", "backgnd_eng", "backgnd_sger"}) {
+             {"font", "items", "items_anim", "gameover", "levelcomplete", "gamecomplete",
+              "mainmenu_eng", "mainmenu_ger", "profilescreen", "credits", "helpmenu", "highscores",
+              "newhighscore", "invincible", "screenanims", "screenanims2", "levelchoose",
+              "backgnd_eng", "backgnd_sger"}) {
             Picture(std::string("data/images/") + name + ".vmg");
         }
     }
@@ -113,7 +115,9 @@ TEST_F(TextureStoreTest, LevelTexturesAreTheOnesTheRecordsName) {
     CurrentLevel = 2;
 
     EXPECT_EQ(LoadLevelTextures(2), 0);
-    for (int id : {1, 27, 400, 401, 500, 777, 2800, 3000}) EXPECT_NE(TextureTable[id], nullptr) << id;
+    for (int id : {1, 27, 400, 401, 500, 777, 2800, 3000}) {
+        EXPECT_NE(TextureTable[id], nullptr) << id;
+    }
     EXPECT_EQ(TextureTable[12], essential);
     EXPECT_EQ(TextureTable[60], nullptr);
     EXPECT_EQ(TextureInfoTable[401].width, 300u);
@@ -175,8 +179,10 @@ TEST_F(TextureStoreTest, ScreenImagesFollowTheLanguage) {
         const char* background;
         const char* loading;
     } cases[] = {
-        {0, "data/images/mainmenu_eng.vmg", "data/images/backgnd_eng.vmg", "data\\textures\\loadtex\\level11e.vmg"},
-        {1, "data/images/mainmenu_ger.vmg", "data/images/backgnd_sger.vmg", "data\\textures\\loadtex\\level11g.vmg"},
+        {0, "data/images/mainmenu_eng.vmg", "data/images/backgnd_eng.vmg",
+         "data\\textures\\loadtex\\level11e.vmg"},
+        {1, "data/images/mainmenu_ger.vmg", "data/images/backgnd_sger.vmg",
+         "data\\textures\\loadtex\\level11g.vmg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.german);
@@ -189,7 +195,8 @@ TEST_F(TextureStoreTest, ScreenImagesFollowTheLanguage) {
         EXPECT_EQ(LoadLoadingScreen(11), 0);
         ASSERT_NE(ScreenImages.loadingScreen, nullptr);
         EXPECT_EQ(ScreenImages.loadingScreen->name, c.loading);
-        EXPECT_TRUE(Contains(Log(), std::string("Loading a loading screen from file : ") + c.loading + "\n"));
+        EXPECT_TRUE(Contains(
+            Log(), std::string("Loading a loading screen from file : ") + c.loading + "\n"));
     }
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(LoadLoadingScreen(12), -1);
@@ -242,18 +249,22 @@ TEST_F(TextureStoreTest, EssentialsAndOptionalPicturesGoOnAfterFailures) {
     EXPECT_EQ(TextureTable[49]->name, BaseDirectory + "data/textures/texessentials/tex00049.vmg");
     EXPECT_EQ(TextureInfoTable[49].height, 40u);
     ASSERT_NE(ScreenImages.storyLine[0], nullptr);
-    EXPECT_EQ(ScreenImages.storyLine[0]->name, BaseDirectory + "data/textures/texessentials/storyline00.vmg");
+    EXPECT_EQ(ScreenImages.storyLine[0]->name,
+              BaseDirectory + "data/textures/texessentials/storyline00.vmg");
     EXPECT_EQ(ScreenImages.storyLine[1], nullptr);
     EXPECT_EQ(ScreenImages.offer[3], nullptr);
     EXPECT_NE(ScreenImages.offer[4], nullptr);
     // The message boxes hold 127 characters at most.
     auto cut = [](std::string s) { return s.substr(0, 127); };
     const std::vector<std::string> expected = {
-        "Error: " + cut("Did not load " + BaseDirectory + "data/textures/texessentials/tex00005.vmg"),
-        "Error: " + cut("Did not load " + BaseDirectory + "data/textures/texessentials/offer03.vmg"),
+        "Error: " +
+            cut("Did not load " + BaseDirectory + "data/textures/texessentials/tex00005.vmg"),
+        "Error: " +
+            cut("Did not load " + BaseDirectory + "data/textures/texessentials/offer03.vmg"),
     };
     EXPECT_EQ(Boxes(), expected);
-    EXPECT_TRUE(Contains(Log(), "Loading essential : 49 from file data/textures/texessentials/tex00049.vmg...\n"));
+    EXPECT_TRUE(Contains(
+        Log(), "Loading essential : 49 from file data/textures/texessentials/tex00049.vmg...\n"));
 }
 
 TEST_F(TextureStoreTest, ColourKeyBecomesTransparentBlackAndTheSourceSizeIsKept) {
@@ -301,7 +312,8 @@ TEST_F(TextureStoreTest, EveryDdsKindDecodes) {
         const std::string bytes = DdsBytes(k.kind, 8, 4, pixels);
         Image image;
         ImageSource source;
-        ASSERT_TRUE(DecodeImageBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, &source));
+        ASSERT_TRUE(DecodeImageBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     image, &source));
         ASSERT_EQ(image.width, 8);
         ASSERT_EQ(image.height, 4);
         EXPECT_EQ(image.argb[0], 0xFFFF0000u);
@@ -309,7 +321,8 @@ TEST_F(TextureStoreTest, EveryDdsKindDecodes) {
         EXPECT_EQ(source.format, k.format);
         // Sizes that are no multiple of the 4 x 4 block.
         const std::string odd = DdsBytes(k.kind, 6, 5, SolidPixels(6, 5, 0xFF00FF00u));
-        ASSERT_TRUE(DecodeImageBytes(reinterpret_cast<const uint8_t*>(odd.data()), odd.size(), image));
+        ASSERT_TRUE(
+            DecodeImageBytes(reinterpret_cast<const uint8_t*>(odd.data()), odd.size(), image));
         EXPECT_EQ(image.width, 6);
         EXPECT_EQ(image.height, 5);
         EXPECT_EQ(image.argb[6 * 5 - 1], 0xFF00FF00u);
@@ -317,7 +330,8 @@ TEST_F(TextureStoreTest, EveryDdsKindDecodes) {
     // The key applies to DDS pictures too.
     const std::string keyed = DdsBytes(DdsKind::Argb32, 2, 1, {0xFF00FF64u, 0x80FFFFFFu});
     Image image;
-    ASSERT_TRUE(DecodeImageBytes(reinterpret_cast<const uint8_t*>(keyed.data()), keyed.size(), image));
+    ASSERT_TRUE(
+        DecodeImageBytes(reinterpret_cast<const uint8_t*>(keyed.data()), keyed.size(), image));
     EXPECT_EQ(image.argb[0], 0u);
     EXPECT_EQ(image.argb[1], 0x80FFFFFFu);
 }
@@ -356,7 +370,8 @@ TEST_F(TextureStoreTest, DamagedOrAbsurdImagesAreRefused) {
         {"dds claiming 100000 rows", patched(dds, 12, {0xA0, 0x86, 0x01, 0x00})},
         {"dds of an unknown block kind", patched(dds, 84, {'D', 'X', 'T', '2'})},
         {"dds with a broken colour mask",
-         patched(DdsBytes(DdsKind::Argb32, 4, 4, SolidPixels(4, 4, 0xFFFFFFFFu)), 92, {0x0F, 0xF0, 0x0F, 0x00})},
+         patched(DdsBytes(DdsKind::Argb32, 4, 4, SolidPixels(4, 4, 0xFFFFFFFFu)), 92,
+                 {0x0F, 0xF0, 0x0F, 0x00})},
         {"text", "just some words"},
         {"empty", ""},
     };
@@ -370,7 +385,8 @@ TEST_F(TextureStoreTest, DamagedOrAbsurdImagesAreRefused) {
         LoadTexture(id, "bad.vmg");
         EXPECT_EQ(TextureTable[id], nullptr);
         ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back(), "Error: " + ("Did not load " + BaseDirectory + "bad.vmg").substr(0, 127));
+        EXPECT_EQ(Boxes().back(),
+                  "Error: " + ("Did not load " + BaseDirectory + "bad.vmg").substr(0, 127));
         ++id;
     }
 }
@@ -382,7 +398,8 @@ TEST_F(TextureStoreTest, RectangleBeyondTheImageLogsTheMismatch) {
     const Rect beyond = {0, 0, 130, 20};
     const Rect small = {0, 0, 10, 10};
     EXPECT_NE(PixelOverlap(0, 0, beyond, 600, 5, 5, small, 601, 1), 0);
-    EXPECT_TRUE(Contains(Log(), "Texture Id 600Mismatch, crash avoided, returning NON-PixelLevel data...\n"));
+    EXPECT_TRUE(Contains(
+        Log(), "Texture Id 600Mismatch, crash avoided, returning NON-PixelLevel data...\n"));
 }
 
 TEST_F(TextureStoreTest, DeleteDirectoryTreeRemovesLinksNotTheirTargets) {

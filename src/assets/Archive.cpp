@@ -237,8 +237,8 @@ void ScrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset, co
     Transform(bytes, count, offset, key, keyLength, true);
 }
 
-void DescrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset,
-                            const char* key, std::size_t keyLength) {
+void DescrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset, const char* key,
+                            std::size_t keyLength) {
     Transform(bytes, count, offset, key, keyLength, false);
 }
 

@@ -25,8 +25,8 @@ constexpr std::size_t kMaxArchiveKeyLength = 5000;
 // before offset 60 are left alone; the signature is the reader's business).
 void ScrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset, const char* key,
                           std::size_t keyLength);
-void DescrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset,
-                            const char* key, std::size_t keyLength);
+void DescrambleArchiveBytes(uint8_t* bytes, std::size_t count, uint32_t offset, const char* key,
+                            std::size_t keyLength);
 
 // The extraction's file calls, and the set-up an extraction makes before it opens the archive
 // (key and archive path), so that tests and tools can read an archive exactly as the

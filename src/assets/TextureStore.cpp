@@ -141,7 +141,8 @@ bool FileExists(const std::string& path) {
     return true;
 }
 
-int CreateTextureFromFile(const std::string& path, PlatformTexture** slot, TextureInfo* description) {
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
+                          TextureInfo* description) {
     if (!slot) return -1;
     Image image;
     ImageSource source;
@@ -200,7 +201,8 @@ void LoadScreenImages() {
          "Could not Load data/images/screenanims.vmg"},
         {&s.screenAnims2, "data/images/screenanims2.vmg",
          "Could not Load data/images/screenanims2.vmg"},
-        {&s.levelChoice, "data/images/levelchoose.vmg", "Could not Load data/images/levelchoose.vmg"},
+        {&s.levelChoice, "data/images/levelchoose.vmg",
+         "Could not Load data/images/levelchoose.vmg"},
     };
     for (const Named& n : singles) {
         if (!LoadNamed(*n.slot, n.path, n.failure)) return;

@@ -60,7 +60,8 @@ void PrefixBaseDirectory(std::string& path);
 std::string FileSystemPath(std::string path);
 bool FileExists(const std::string& path);
 // Loads an image file into `*slot` (released first by the caller). Negative on failure.
-int CreateTextureFromFile(const std::string& path, PlatformTexture** slot, TextureInfo* description);
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
+                          TextureInfo* description);
 void LoadTexture(int id, const std::string& path);
 void LoadScreenImages();
 int LoadLoadingScreen(int level);

@@ -106,7 +106,8 @@ void Fail(CabinetContext* context, int operation, int type) {
 
 uint16_t PackedDate(const mscabd_file& f) {
     const int year = f.date_y - 1980;
-    return static_cast<uint16_t>(((year & 0x7F) << 9) | ((f.date_m & 0x0F) << 5) | (f.date_d & 0x1F));
+    return static_cast<uint16_t>(((year & 0x7F) << 9) | ((f.date_m & 0x0F) << 5) |
+                                 (f.date_d & 0x1F));
 }
 
 uint16_t PackedTime(const mscabd_file& f) {
@@ -122,8 +123,8 @@ constexpr int kInputBufferSize = 64 * 1024;
 CabinetContext* CabinetCreate(const CabinetFileCalls& calls, CabinetError* error) {
     if (error) *error = CabinetError();
     auto* context = new CabinetContext();
-    context->sys = {SysOpen, SysClose, SysRead,  SysWrite, SysSeek, SysTell,
-                    SysMessage, SysAlloc, SysFree, SysCopy, nullptr};
+    context->sys = {SysOpen,    SysClose, SysRead, SysWrite, SysSeek, SysTell,
+                    SysMessage, SysAlloc, SysFree, SysCopy,  nullptr};
     context->calls = calls;
     context->error = error;
     context->pendingMember = -1;

@@ -23,7 +23,7 @@ enum CabinetNotificationType : int {
 };
 
 struct CabinetNotification {
-    const char* name = "";    // the member's path inside the cabinet, as stored
+    const char* name = "";  // the member's path inside the cabinet, as stored
     uint32_t size = 0;
     uint16_t date = 0;        // packed local date: day | month << 5 | (year - 1980) << 9
     uint16_t time = 0;        // packed local time: seconds / 2 | minute << 5 | hour << 11
@@ -42,9 +42,9 @@ struct CabinetError {
 
 enum CabinetFailure : int {
     CabinetOk = 0,
-    CabinetCannotOpen = 1,     // the cabinet could not be opened or is not a cabinet
-    CabinetBadMember = 2,      // a member could not be decompressed
-    CabinetTargetFailed = 3,   // the notification refused to create or finish a member
+    CabinetCannotOpen = 1,    // the cabinet could not be opened or is not a cabinet
+    CabinetBadMember = 2,     // a member could not be decompressed
+    CabinetTargetFailed = 3,  // the notification refused to create or finish a member
     CabinetNoMemory = 4,
 };
 

@@ -73,7 +73,9 @@ bool CheckJpeg(const uint8_t* d, std::size_t n) {
         const std::size_t length = Be16(d + p);
         if (length < 2 || length > n - p) return false;
         if (IsFrameMarker(marker)) {
-            if (length < 7 || !SideFits(Be16(d + p + 3)) || !SideFits(Be16(d + p + 5))) return false;
+            if (length < 7 || !SideFits(Be16(d + p + 3)) || !SideFits(Be16(d + p + 5))) {
+                return false;
+            }
             frame = true;
         }
         if (marker == 0xDA) {
@@ -107,14 +109,16 @@ bool CheckBmp(const uint8_t* d, std::size_t n) {
         return false;
     }
     if (height < 0) height = -height;
-    if (width < 1 || !SideFits(static_cast<uint64_t>(width)) || !SideFits(static_cast<uint64_t>(height))) {
+    if (width < 1 || !SideFits(static_cast<uint64_t>(width)) ||
+        !SideFits(static_cast<uint64_t>(height))) {
         return false;
     }
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (dataOffset > n) return false;
     if (compression == 1 || compression == 2) return true;  // run lengths: the loader bounds them
     if (compression != 0 && compression != 3 && compression != 6) return false;
-    const uint64_t rowBytes = (static_cast<uint64_t>(bits) * static_cast<uint64_t>(width) + 31) / 32 * 4;
+    const uint64_t rowBytes =
+        (static_cast<uint64_t>(bits) * static_cast<uint64_t>(width) + 31) / 32 * 4;
     return dataOffset + rowBytes * static_cast<uint64_t>(height) <= n;
 }
 
@@ -138,7 +142,8 @@ bool DecodeWithSdl(Kind kind, const uint8_t* d, std::size_t n, Image& out, Image
     out.height = argb->h;
     out.argb.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
     for (int y = 0; y < argb->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch;
+        const auto* row =
+            static_cast<const uint8_t*>(argb->pixels) + static_cast<std::size_t>(y) * argb->pitch;
         std::memcpy(&out.argb[static_cast<std::size_t>(y) * argb->w], row,
                     static_cast<std::size_t>(argb->w) * 4);
     }
@@ -146,7 +151,8 @@ bool DecodeWithSdl(Kind kind, const uint8_t* d, std::size_t n, Image& out, Image
     if (source) {
         source->width = static_cast<uint32_t>(out.width);
         source->height = static_cast<uint32_t>(out.height);
-        source->format = alpha ? FormatA8R8G8B8 : (kind == Kind::Bmp ? FormatX8R8G8B8 : FormatR8G8B8);
+        source->format =
+            alpha ? FormatA8R8G8B8 : (kind == Kind::Bmp ? FormatX8R8G8B8 : FormatR8G8B8);
     }
     return true;
 }
@@ -279,9 +285,15 @@ bool DecodeImageBytes(const uint8_t* data, std::size_t size, Image& out, ImageSo
     bool ok = false;
     const Kind kind = Recognise(data, size);
     switch (kind) {
-        case Kind::Png: ok = CheckPng(data, size) && DecodeWithSdl(kind, data, size, out, &info); break;
-        case Kind::Jpeg: ok = CheckJpeg(data, size) && DecodeWithSdl(kind, data, size, out, &info); break;
-        case Kind::Bmp: ok = CheckBmp(data, size) && DecodeWithSdl(kind, data, size, out, &info); break;
+        case Kind::Png:
+            ok = CheckPng(data, size) && DecodeWithSdl(kind, data, size, out, &info);
+            break;
+        case Kind::Jpeg:
+            ok = CheckJpeg(data, size) && DecodeWithSdl(kind, data, size, out, &info);
+            break;
+        case Kind::Bmp:
+            ok = CheckBmp(data, size) && DecodeWithSdl(kind, data, size, out, &info);
+            break;
         case Kind::Dds: ok = DecodeDds(data, size, out, &info); break;
         case Kind::Unknown: break;
     }

@@ -43,7 +43,8 @@ bool ReadIniString(const std::string& path, const char* section, const char* key
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const std::size_t close = line.find(']');
-            inSection = close != std::string::npos && SameName(Trim(line.substr(1, close - 1)), section);
+            inSection =
+                close != std::string::npos && SameName(Trim(line.substr(1, close - 1)), section);
             continue;
         }
         if (!inSection) continue;

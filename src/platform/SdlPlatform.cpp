@@ -88,9 +88,9 @@ SdlPlatform::SdlPlatform(SdlConfig config) : config_(std::move(config)) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     InstallQuitHandlers();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    }
+    const Uint32 systems =
+        SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER;
+    if (SDL_Init(systems) != 0) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     startMs_ = SDL_GetTicks64();
     if (!config_.recordFile.empty()) {
         record_ = std::fopen(config_.recordFile.c_str(), "w");
@@ -152,8 +152,8 @@ void SdlPlatform::StopTimers() {
 }
 
 uint32_t SdlPlatform::RandomSeed() {
-    return static_cast<uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFFu);
+    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
+                                 0xFFFFFFFFu);
 }
 
 bool SdlPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
@@ -229,15 +229,14 @@ void SdlPlatform::ToPicture(int& x, int& y) {
 
 void SdlPlatform::RecordLine(const std::string& line) {
     if (!record_) return;
-    std::fprintf(record_, "%llu %s\n", static_cast<unsigned long long>(currentFrame_), line.c_str());
+    std::fprintf(record_, "%llu %s\n", static_cast<unsigned long long>(currentFrame_),
+                 line.c_str());
 }
 
 bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     switch (e.type) {
-        case SDL_QUIT:
-            out = {EventKind::Quit, 0, 0};
-            return true;
+        case SDL_QUIT: out = {EventKind::Quit, 0, 0}; return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out = {EventKind::Activate, 0, 0}; return true;
@@ -284,8 +283,7 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
         case SDL_CONTROLLERDEVICEREMOVED:
             out = {EventKind::JoystickRemoved, e.cdevice.which, 0};
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -22,14 +22,15 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return false;
     }
-    backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    800, 600);
+    backBuffer_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 800, 600);
     if (!backBuffer_ || SDL_SetRenderTarget(renderer_, backBuffer_) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         ReleaseDevice();
@@ -127,7 +128,8 @@ void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float
 
 void SdlPlatform::Present() {
     if (!renderer_ || !backBuffer_) return;
-    if (config_.screenshotFrame > 0 && currentFrame_ == static_cast<uint64_t>(config_.screenshotFrame)) {
+    if (config_.screenshotFrame > 0 &&
+        currentFrame_ == static_cast<uint64_t>(config_.screenshotFrame)) {
         SaveScreenshot(config_.screenshotFile.c_str());
     }
     // The picture, scaled to fit and centred, with black bars where the shapes differ.
@@ -156,7 +158,8 @@ bool SdlPlatform::SaveScreenshot(const char* path) {
     if (ok) {
         // What the player sees is opaque, whatever alpha the blending left in the buffer.
         for (int row = 0; row < shot->h; ++row) {
-            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + row * shot->pitch);
+            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) +
+                                                  row * shot->pitch);
             for (int col = 0; col < shot->w; ++col) p[col] |= 0xFF000000u;
         }
         ok = IMG_SavePNG(shot, path) == 0;

@@ -28,9 +28,10 @@ namespace {
 constexpr char kPbxMagic[4] = {'S', 'M', 'P', 'X'};
 
 int Usage() {
-    std::fputs("usage: pbxpack [--plain] DIR ARCHIVE\n"
-               "       pbxpack [--plain] --unpack ARCHIVE DIR\n",
-               stderr);
+    std::fputs(
+        "usage: pbxpack [--plain] DIR ARCHIVE\n"
+        "       pbxpack [--plain] --unpack ARCHIVE DIR\n",
+        stderr);
     return 2;
 }
 
@@ -124,10 +125,12 @@ int Pack(const std::string& dir, const std::string& archive, bool plain) {
         g_bytes_unref(written);
         if (!plain && bytes.size() >= 4) {
             std::memcpy(bytes.data(), kPbxMagic, 4);
-            ScrambleArchiveBytes(bytes.data(), bytes.size(), 0, kArchiveKey, sizeof kArchiveKey - 1);
+            ScrambleArchiveBytes(bytes.data(), bytes.size(), 0, kArchiveKey,
+                                 sizeof kArchiveKey - 1);
         }
         std::ofstream file(archive, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         file.close();
         if (!file) {
             std::fprintf(stderr, "pbxpack: cannot write %s\n", archive.c_str());
