@@ -15,7 +15,6 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _SDL_GameController;
 
 // True once SIGINT, SIGTERM or SIGHUP arrived: the game leaves through its normal exit path.
 // Long waits outside the main loop (the movie) should look at it too.
@@ -73,7 +72,7 @@ public:
 
     bool SoundInit(int rate, int channels) override;
     int SoundDriverCount() override;
-    int SoundError() override { return soundError_; }
+    int SoundError() override;
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
     PlatformSong* LoadSong(const char* path) override;
@@ -85,7 +84,7 @@ public:
     void FreeSong(PlatformSong* song) override;
     void SoundClose() override;
 
-    int PlayMovie(const char* path) override;
+    int PlayMovie(const char* path, bool fullScreen) override;
 
 private:
     // Translates one SDL event; false when the game does not take it.
@@ -114,12 +113,6 @@ private:
     bool quitDelivered_ = false;
     bool holdReturn_ = false;  // Return of an Alt+Return stays unseen until it is released
     std::deque<PlatformEvent> pending_;
-    _SDL_GameController* controller_ = nullptr;
-    int soundError_ = 0;
-    bool soundOpen_ = false;
-    std::vector<PlatformSample*> samples_;
-    bool songLooping_ = false;
-    int songVolume_ = 128;
 
     // The level timer threads: each checks that it is still the current one.
     std::mutex timerMutex_;

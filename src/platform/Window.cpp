@@ -74,6 +74,10 @@ void GameWindowProc(const PlatformEvent& event) {
             // Alt+Return switched the window; a device rebuild keeps the new mode.
             FullScreen = event.x != 0;
             break;
+        case EventKind::JoystickAdded:
+        case EventKind::JoystickRemoved:
+            JoystickDeviceChanged(event.kind == EventKind::JoystickRemoved);
+            break;
         case EventKind::Quit:
             // SIGINT, SIGTERM or the desktop session ending: leave through the normal exit path.
             QuitRequested = true;
