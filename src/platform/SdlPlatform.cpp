@@ -28,6 +28,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs 
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previousActions[3];
+bool g_installed[3] = {};
 int g_handlerUsers = 0;
 
 extern "C" void OnQuitSignal(int) { g_quitSignal.store(true); }
@@ -40,12 +41,20 @@ void InstallQuitHandlers() {
     sigemptyset(&action.sa_mask);
     // A second signal ends the program at once, should the exit path itself hang.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &action, &g_previousActions[i]);
+    for (int i = 0; i < 3; ++i) {
+        // A signal ignored by whoever started us (a background job, nohup) stays ignored.
+        g_installed[i] = sigaction(kQuitSignals[i], nullptr, &g_previousActions[i]) == 0 &&
+                         g_previousActions[i].sa_handler != SIG_IGN &&
+                         sigaction(kQuitSignals[i], &action, nullptr) == 0;
+    }
 }
 
 void RestoreQuitHandlers() {
     if (--g_handlerUsers > 0) return;
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &g_previousActions[i], nullptr);
+    for (int i = 0; i < 3; ++i) {
+        if (g_installed[i]) sigaction(kQuitSignals[i], &g_previousActions[i], nullptr);
+        g_installed[i] = false;
+    }
 }
 
 // Waits are cut into slices this long, so that a signal is seen soon even in a long wait.
