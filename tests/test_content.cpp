@@ -130,7 +130,8 @@ TEST(Content, ItemsSheetHoldsEveryCellTheInterfaceCuts) {
         {"time up", {560, 420, 800, 600}},
     };
     cells = cells + Grid("small digit", 0, 60, 15, 30, 10, 0, 10) +
-            Grid("large digit", 0, 200, 50, 100, 10, 0, 10) + Grid("sparkle", 0, 400, 100, 100, 5, 0, 10);
+            Grid("large digit", 0, 200, 50, 100, 10, 0, 10) +
+            Grid("sparkle", 0, 400, 100, 100, 5, 0, 10);
     ExpectCells("images/items.vmg", 800, 600, cells);
 }
 
@@ -154,7 +155,8 @@ TEST(Content, AnimatedIconsAndShieldHoldTenFramesEach) {
     REQUIRE_CONTENT();
     std::vector<Cell> icons;
     const char* rows[6] = {"score", "lives", "energy", "key", "ammunition", "clock"};
-    for (int row = 0; row < 6; ++row) icons = icons + Grid(rows[row], 0, 50 * row, 50, 50, 10, 0, 10);
+    for (int row = 0; row < 6; ++row)
+        icons = icons + Grid(rows[row], 0, 50 * row, 50, 50, 10, 0, 10);
     ExpectCells("images/items_anim.vmg", 500, 300, icons);
     ExpectCells("images/invincible.vmg", 300, 160, Grid("shield", 0, 0, 60, 80, 5, 0, 10));
 }
@@ -256,7 +258,8 @@ TEST(Content, SharedShotsBurstAndMarkerHoldTheirCells) {
     ExpectCells("texessentials/tex00027.vmg", 250, 200, Grid("shot", 0, 0, 50, 50, 5, 0, 20));
     ExpectCells("texessentials/tex00030.vmg", 250, 100, Grid("marker", 0, 0, 50, 50, 5, 0, 10));
     for (const std::string& theme : CatalogThemes()) {
-        ExpectCells(Member(theme, "enemyweapon.vmg"), 250, 200, Grid("shot", 0, 0, 50, 50, 5, 0, 20));
+        ExpectCells(Member(theme, "enemyweapon.vmg"), 250, 200,
+                    Grid("shot", 0, 0, 50, 50, 5, 0, 20));
     }
 }
 
@@ -280,12 +283,13 @@ TEST(Content, ThemeTexturesMatchTheCatalog) {
     REQUIRE_CONTENT();
     for (const std::string& theme : CatalogThemes()) {
         for (const TextureEntry& e : ThemeTextures(theme)) {
-            const std::string member = Member(theme, TextureSubdirectory(e.id) + "/" + TextureFileName(e.id));
+            const std::string member =
+                Member(theme, TextureSubdirectory(e.id) + "/" + TextureFileName(e.id));
             std::vector<Cell> cells = Grid(e.name, 0, 0, e.cellW, e.cellH, e.framesPerRow,
                                            e.firstCell, e.CellCount());
             if (e.kind == TextureKind::Collectable) {
-                cells = cells + Grid(std::string(e.name) + " burst", 0, 0, kBurstCell, kBurstCell, 5,
-                                     0, kBurstCells);
+                cells = cells + Grid(std::string(e.name) + " burst", 0, 0, kBurstCell, kBurstCell,
+                                     5, 0, kBurstCells);
             }
             ExpectCells(member, e.ImageWidth(), e.ImageHeight(), cells);
             if (!e.spareCell) continue;
@@ -293,7 +297,8 @@ TEST(Content, ThemeTexturesMatchTheCatalog) {
             const Image& image = Picture(member);
             const int from = e.firstCell + e.stripLength * (e.strips - 1);
             const int to = e.LastCell();
-            const int fx = (from % e.framesPerRow) * e.cellW, fy = (from / e.framesPerRow) * e.cellH;
+            const int fx = (from % e.framesPerRow) * e.cellW,
+                      fy = (from / e.framesPerRow) * e.cellH;
             const int tx = (to % e.framesPerRow) * e.cellW, ty = (to / e.framesPerRow) * e.cellH;
             int differ = 0;
             for (int y = 0; y < e.cellH; ++y) {
@@ -312,7 +317,8 @@ namespace {
 std::set<std::string> FilesBelow(const std::string& root) {
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).generic_string());
+        if (entry.is_regular_file())
+            files.insert(fs::relative(entry.path(), root).generic_string());
     }
     return files;
 }
@@ -323,10 +329,11 @@ TEST(Content, StagedArchivesHoldExactlyTheirPictures) {
     REQUIRE_CONTENT();
     std::map<std::string, std::set<std::string>> expected;
     for (const char* name :
-         {"font", "items", "items_anim", "gameover", "levelcomplete", "gamecomplete", "mainmenu_eng",
-          "mainmenu_ger", "profilescreen", "credits", "helpmenu", "highscores", "newhighscore",
-          "invincible", "screenanims", "screenanims2", "levelchoose", "splash00", "splash01",
-          "splash02", "backgnd_eng", "backgnd_sger"}) {
+         {"font",         "items",        "items_anim",   "gameover",      "levelcomplete",
+          "gamecomplete", "mainmenu_eng", "mainmenu_ger", "profilescreen", "credits",
+          "helpmenu",     "highscores",   "newhighscore", "invincible",    "screenanims",
+          "screenanims2", "levelchoose",  "splash00",     "splash01",      "splash02",
+          "backgnd_eng",  "backgnd_sger"}) {
         expected["images"].insert(std::string(name) + ".vmg");
     }
     for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 30}) {
@@ -337,7 +344,8 @@ TEST(Content, StagedArchivesHoldExactlyTheirPictures) {
     for (const char* story : {"storyline00", "storyline01", "storyend00", "storyend01"}) {
         expected["texessentials"].insert(std::string(story) + ".vmg");
     }
-    for (int i = 0; i < 10; ++i) expected["texessentials"].insert("offer0" + std::to_string(i) + ".vmg");
+    for (int i = 0; i < 10; ++i)
+        expected["texessentials"].insert("offer0" + std::to_string(i) + ".vmg");
     for (int level = 1; level <= 15; ++level) {
         expected["loadtex"].insert("level" + std::to_string(level) + "e.vmg");
         expected["loadtex"].insert("level" + std::to_string(level) + "g.vmg");
@@ -368,7 +376,8 @@ TEST(Content, ArchivesUnpackToTheirPictures) {
         const std::set<std::string> staged = FilesBelow(kContent + "/" + group);
         ASSERT_EQ(FilesBelow(into.path + "/out"), staged);
         for (const std::string& member : staged) {
-            EXPECT_EQ(ReadFile(into.path + "/out/" + member), ReadFile(kContent + "/" + group + "/" + member))
+            EXPECT_EQ(ReadFile(into.path + "/out/" + member),
+                      ReadFile(kContent + "/" + group + "/" + member))
                 << member;
         }
     }

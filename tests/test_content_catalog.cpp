@@ -132,19 +132,20 @@ TEST(TextureCatalog, EveryThemeOffersWhatALevelNeeds) {
             if (e.kind == TextureKind::Parallax) layers.insert(e.suggestedLayer);
         }
         EXPECT_GE(kinds[TextureKind::Ground], 3) << "ground and platforms of several lengths";
-        for (TextureKind k : {TextureKind::Wall, TextureKind::Door, TextureKind::Container,
-                              TextureKind::SavePoint, TextureKind::Springboard, TextureKind::Ladder,
-                              TextureKind::CrumblyLedge, TextureKind::CrumbleSheet,
-                              TextureKind::Pulsing, TextureKind::MovingPlatform, TextureKind::Walker,
-                              TextureKind::Flyer, TextureKind::Hider, TextureKind::Attacker,
-                              TextureKind::Covering}) {
+        for (TextureKind k :
+             {TextureKind::Wall, TextureKind::Door, TextureKind::Container, TextureKind::SavePoint,
+              TextureKind::Springboard, TextureKind::Ladder, TextureKind::CrumblyLedge,
+              TextureKind::CrumbleSheet, TextureKind::Pulsing, TextureKind::MovingPlatform,
+              TextureKind::Walker, TextureKind::Flyer, TextureKind::Hider, TextureKind::Attacker,
+              TextureKind::Covering}) {
             EXPECT_GE(kinds[k], 1) << "kind " << static_cast<int>(k);
         }
         EXPECT_EQ(kinds[TextureKind::TwoSheetEnemy], 2);
         EXPECT_GE(roles[ItemRole::Score], 3);
-        for (ItemRole r : {ItemRole::Energy, ItemRole::Ammo, ItemRole::Life, ItemRole::Key,
-                           ItemRole::Speed, ItemRole::Invincibility, ItemRole::Time, ItemRole::Offer,
-                           ItemRole::Teleporter, ItemRole::TeleporterExit, ItemRole::Exit}) {
+        for (ItemRole r :
+             {ItemRole::Energy, ItemRole::Ammo, ItemRole::Life, ItemRole::Key, ItemRole::Speed,
+              ItemRole::Invincibility, ItemRole::Time, ItemRole::Offer, ItemRole::Teleporter,
+              ItemRole::TeleporterExit, ItemRole::Exit}) {
             EXPECT_GE(roles[r], 1) << "role " << static_cast<int>(r);
         }
         for (int layer : {0, 1, 2, 3, 5, 6}) EXPECT_TRUE(layers.count(layer)) << "layer " << layer;
@@ -184,8 +185,8 @@ TEST(TextureCatalog, StripFitsOnlyCellsTheArtHolds) {
         {"swaying pair turned right past the art", tree, 0, 6, true, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StripFits(*c.entry, c.entry->cellW, c.entry->cellH, c.entry->framesPerRow, c.start,
-                            c.count, c.wraps),
+        EXPECT_EQ(StripFits(*c.entry, c.entry->cellW, c.entry->cellH, c.entry->framesPerRow,
+                            c.start, c.count, c.wraps),
                   c.fits)
             << c.what;
     }

@@ -48,7 +48,8 @@ struct QuadPose {
 void QuadLeg(cairo_t* cr, const Pt& hip, double swing, double len, double w, const Rgba& c) {
     const double a = swing * M_PI / 180;
     const Pt knee = {hip.x + std::sin(a) * len * 0.5, hip.y + std::cos(a) * len * 0.5};
-    const Pt foot = {knee.x + std::sin(a * 0.4) * len * 0.5, knee.y + std::cos(a * 0.4) * len * 0.5};
+    const Pt foot = {knee.x + std::sin(a * 0.4) * len * 0.5,
+                     knee.y + std::cos(a * 0.4) * len * 0.5};
     BentLimb(cr, hip, knee, foot, w, w * 0.9, w * 0.85, c, 2);
     EllipsePath(cr, foot.x + 1.5, foot.y, w * 0.6, w * 0.4);
     PaintPath(cr, MakeLook(Shade(c, -0.35), 1.6), foot.y - 2, foot.y + 2);
@@ -94,7 +95,8 @@ void Quad(cairo_t* cr, Box box, const QuadLook& q, const QuadPose& p) {
         cairo_new_path(cr);
         for (int i = 0; i < 7; ++i) {
             const double x = -rx * 0.3 + i * rx * 0.16;
-            PolygonPath(cr, {{x - 5, -q.ry * 0.8}, {x, -q.ry * 1.2 - (i % 2) * 3}, {x + 5, -q.ry * 0.8}});
+            PolygonPath(
+                cr, {{x - 5, -q.ry * 0.8}, {x, -q.ry * 1.2 - (i % 2) * 3}, {x + 5, -q.ry * 0.8}});
         }
         PaintPath(cr, MakeLook(q.dark, 1.8), -q.ry * 1.3, -q.ry * 0.7);
     }
@@ -303,8 +305,8 @@ void Wing(cairo_t* cr, double x, double y, double len, double angle, FlyerKind k
     cairo_new_path(cr);
     if (kind == FlyerKind::Wasp) {
         EllipsePath(cr, 0, -len * 0.5, len * 0.28, len * 0.5);
-        FillVertical(cr, Hex(0xe8f6ff, far ? 0.55 : 0.75), Hex(0xb8dcff, far ? 0.55 : 0.75), -len, 0,
-                     true);
+        FillVertical(cr, Hex(0xe8f6ff, far ? 0.55 : 0.75), Hex(0xb8dcff, far ? 0.55 : 0.75), -len,
+                     0, true);
         StrokePath(cr, kInk, 1.8);
     } else if (kind == FlyerKind::Bat) {
         cairo_move_to(cr, 0, 0);
@@ -337,7 +339,11 @@ void Flyer(cairo_t* cr, Box box, FlyerKind kind, Act act, int f) {
     if (!resting) GroundShadow(cr, cx, box.h - 4, 16, 3, 0.15);
     // Far wing; an owl's wings start further back so they leave its face clear.
     const double wingX = kind == FlyerKind::Owl ? cx - 9 : cx;
-    Wing(cr, wingX - 2, cy - 6, kind == FlyerKind::Wasp ? 22 : kind == FlyerKind::Owl ? 25 : 28, -0.3 + flap * 0.8 - 0.4, kind, true);
+    Wing(cr, wingX - 2, cy - 6,
+         kind == FlyerKind::Wasp  ? 22
+         : kind == FlyerKind::Owl ? 25
+                                  : 28,
+         -0.3 + flap * 0.8 - 0.4, kind, true);
     if (kind == FlyerKind::Wasp) {
         // Striped abdomen with a sting, thorax, head.
         cairo_save(cr);
@@ -442,7 +448,11 @@ void Flyer(cairo_t* cr, Box box, FlyerKind kind, Act act, int f) {
         z.fill = z.fill2 = Hex(0xe9f1ff);
         DrawLabel(cr, "z", cx + 14 + 6 * t, cy - 16 - 10 * t, z);
     } else {
-        Wing(cr, wingX + 2, cy - 4, kind == FlyerKind::Wasp ? 24 : kind == FlyerKind::Owl ? 26 : 30, 0.3 - flap * 0.8 + 0.4, kind, false);
+        Wing(cr, wingX + 2, cy - 4,
+             kind == FlyerKind::Wasp  ? 24
+             : kind == FlyerKind::Owl ? 26
+                                      : 30,
+             0.3 - flap * 0.8 + 0.4, kind, false);
     }
 }
 
@@ -505,7 +515,8 @@ void MushroomCreature(cairo_t* cr, Box box, const Palette& pal, Act act, int f) 
     if (act == Act::Hide) {
         // Peeking eyes under the cap.
         for (int s = -1; s <= 1; s += 2) {
-            EllipsePath(cr, box.w / 2 + s * 6, capY + 10, 2, 1.2 + 0.8 * std::fabs(std::sin(t * kTau)));
+            EllipsePath(cr, box.w / 2 + s * 6, capY + 10, 2,
+                        1.2 + 0.8 * std::fabs(std::sin(t * kTau)));
         }
         SetColour(cr, Hex(0xfff36a));
         cairo_fill(cr);
@@ -557,7 +568,8 @@ void Seal(cairo_t* cr, Box box, Act act, int f) {
     if (out <= 0) {
         for (int i = 0; i < 3; ++i) {
             const double age = std::fmod(t + i / 3.0, 1.0);
-            EllipsePath(cr, box.w / 2 - 10 + i * 10, holeY - 4 - age * 20, 2 + age * 2, 2 + age * 2);
+            EllipsePath(cr, box.w / 2 - 10 + i * 10, holeY - 4 - age * 20, 2 + age * 2,
+                        2 + age * 2);
             StrokePath(cr, Alpha(kWhite, 1 - age * 0.6), 1.5);
         }
         cairo_arc(cr, box.w / 2, holeY, 12 + 8 * t, M_PI * 1.1, M_PI * 1.9);
@@ -896,10 +908,12 @@ void DrawCreature(cairo_t* cr, const Piece& piece, Box box, Act act, int f) {
                 // Under its helmet, only the tail showing.
                 const double g = box.h - 3;
                 cairo_move_to(cr, box.w / 2 - 14, g - 4);
-                cairo_curve_to(cr, box.w / 2 - 26, g - 10 + 3 * std::sin(f * kTau / 10), box.w / 2 - 32, g, box.w / 2 - 38, g - 8);
+                cairo_curve_to(cr, box.w / 2 - 26, g - 10 + 3 * std::sin(f * kTau / 10),
+                               box.w / 2 - 32, g, box.w / 2 - 38, g - 8);
                 StrokePath(cr, kInk, 5);
                 cairo_move_to(cr, box.w / 2 - 14, g - 4);
-                cairo_curve_to(cr, box.w / 2 - 26, g - 10 + 3 * std::sin(f * kTau / 10), box.w / 2 - 32, g, box.w / 2 - 38, g - 8);
+                cairo_curve_to(cr, box.w / 2 - 26, g - 10 + 3 * std::sin(f * kTau / 10),
+                               box.w / 2 - 32, g, box.w / 2 - 38, g - 8);
                 StrokePath(cr, Hex(0xf2a0a8), 2.5);
                 cairo_new_path(cr);
                 cairo_arc(cr, box.w / 2, g, 20, M_PI, 2 * M_PI);
@@ -920,7 +934,10 @@ void DrawCreature(cairo_t* cr, const Piece& piece, Box box, Act act, int f) {
         return;
     }
     if (part == "enemy.flyer") {
-        Flyer(cr, box, th == "forest" ? FlyerKind::Wasp : th == "castle" ? FlyerKind::Bat : FlyerKind::Owl,
+        Flyer(cr, box,
+              th == "forest"   ? FlyerKind::Wasp
+              : th == "castle" ? FlyerKind::Bat
+                               : FlyerKind::Owl,
               act, f);
         return;
     }

@@ -131,8 +131,12 @@ void BarFill(cairo_t* cr, double x, double y, double w, double h, const Rgba& to
         cairo_rectangle(cr, x, y, w, h);
         cairo_clip(cr);
         for (double cx = x - h; cx < x + w + h; cx += h * 1.2) {
-            PolygonPath(cr, {{cx, y}, {cx + h * 0.4, y}, {cx + h * 0.9, y + h / 2}, {cx + h * 0.4, y + h},
-                             {cx, y + h}, {cx + h * 0.5, y + h / 2}});
+            PolygonPath(cr, {{cx, y},
+                             {cx + h * 0.4, y},
+                             {cx + h * 0.9, y + h / 2},
+                             {cx + h * 0.4, y + h},
+                             {cx, y + h},
+                             {cx + h * 0.5, y + h / 2}});
         }
         SetColour(cr, Alpha(kWhite, 0.22));
         cairo_fill(cr);
@@ -164,7 +168,8 @@ void Starfish(cairo_t* cr, double cx, double cy, double r) {
 
 void MousePointer(cairo_t* cr) {
     // The tip is the pointer's hot spot: the top-left pixel of the cell.
-    PolygonPath(cr, {{1.5, 1.5}, {1.5, 31}, {9.5, 24}, {15, 36}, {21, 33}, {15.5, 21.5}, {26, 21.5}});
+    PolygonPath(cr,
+                {{1.5, 1.5}, {1.5, 31}, {9.5, 24}, {15, 36}, {21, 33}, {15.5, 21.5}, {26, 21.5}});
     PaintPath(cr, Look{Hex(0xffffff), Hex(0xd6def0), kInk, 2.4}, 1, 36);
     DrawShell(cr, 33, 38, 15, -0.4, Hex(0xffa66e));
 }
@@ -336,7 +341,8 @@ void DrawIcon(cairo_t* cr, Icon icon, int frame) {
             cairo_clip(cr);
             for (int q = 0; q < 4; q += 2) {
                 cairo_move_to(cr, cx, cy);
-                cairo_arc(cr, cx, cy, 22, t * kTau / 4 + q * M_PI / 2, t * kTau / 4 + (q + 1) * M_PI / 2);
+                cairo_arc(cr, cx, cy, 22, t * kTau / 4 + q * M_PI / 2,
+                          t * kTau / 4 + (q + 1) * M_PI / 2);
                 cairo_close_path(cr);
             }
             SetColour(cr, Hex(0xe2392f));
@@ -374,8 +380,18 @@ void DrawIcon(cairo_t* cr, Icon icon, int frame) {
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             PaintPath(cr, Look{Hex(0xfff07a), Hex(0xe09a1a), kInk, 2.2}, -8, 8);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            PolygonPath(cr, {{-2, -2.5}, {16, -2.5}, {16, 2.5}, {14, 2.5}, {14, 8}, {10, 8}, {10, 2.5},
-                             {7, 2.5}, {7, 6}, {4, 6}, {4, 2.5}, {-2, 2.5}});
+            PolygonPath(cr, {{-2, -2.5},
+                             {16, -2.5},
+                             {16, 2.5},
+                             {14, 2.5},
+                             {14, 8},
+                             {10, 8},
+                             {10, 2.5},
+                             {7, 2.5},
+                             {7, 6},
+                             {4, 6},
+                             {4, 2.5},
+                             {-2, 2.5}});
             PaintPath(cr, Look{Hex(0xfff07a), Hex(0xe09a1a), kInk, 2.2}, -3, 8);
             cairo_restore(cr);
             Twinkle(cr, 14 + 20 * t, 14, 5 * std::sin(t * M_PI), 0.9, Hex(0xfff2a8));
@@ -571,7 +587,8 @@ void DrawItemsSheet(Output& out) {
 
 void DrawItemsAnim(Output& out) {
     Emit(out, "items_anim.vmg", 500, 300, [](Canvas& c) {
-        const Icon rows[6] = {Icon::Coin, Icon::Life, Icon::Heart, Icon::Key, Icon::Shell, Icon::Clock};
+        const Icon rows[6] = {Icon::Coin, Icon::Life,  Icon::Heart,
+                              Icon::Key,  Icon::Shell, Icon::Clock};
         for (int row = 0; row < 6; ++row) {
             ForCells(c, 50, 50, 10, row * 10, 10, [&](int i) { DrawIcon(c.cr(), rows[row], i); });
         }

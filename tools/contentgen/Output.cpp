@@ -32,7 +32,8 @@ bool WriteIfChanged(const std::string& path, const std::vector<uint8_t>& bytes) 
     return true;
 }
 
-Output::Output(std::string root, std::string only) : root_(std::move(root)), only_(std::move(only)) {
+Output::Output(std::string root, std::string only)
+    : root_(std::move(root)), only_(std::move(only)) {
     fs::create_directories(root_);
 }
 

@@ -73,7 +73,8 @@ void DrawArm(cairo_t* cr, const Pt& shoulder, const Limb2& arm, double sign, con
         StrokePath(cr, look.stripe, 1.8);
         cairo_restore(cr);
     }
-    if (prop == Prop::Shell) DrawShell(cr, hand.x + 1.5 * facing, hand.y - 2, 8, 0.3, Hex(0xffb27a));
+    if (prop == Prop::Shell)
+        DrawShell(cr, hand.x + 1.5 * facing, hand.y - 2, 8, 0.3, Hex(0xffb27a));
     if (prop == Prop::Spyglass) {
         // Held to the eye: runs from the hand forward and up.
         cairo_save(cr);
@@ -146,7 +147,8 @@ void DrawTorso(cairo_t* cr, const Pose& p, const Joints& j, double sign, const R
         cairo_new_path(cr);
         for (int i = 0; i < 12; ++i) {
             const double a = i * 2 * M_PI / 12;
-            EllipsePath(cr, std::cos(a) * wTop * 0.5, -len / 2 + std::sin(a) * len * 0.55, 4.5, 4.5);
+            EllipsePath(cr, std::cos(a) * wTop * 0.5, -len / 2 + std::sin(a) * len * 0.55, 4.5,
+                        4.5);
         }
         EllipsePath(cr, 0, -len / 2, wTop * 0.5, len * 0.55);
         PaintUnion(cr, Look{Shade(look.shirt, 0.1), Shade(look.shirt, -0.12), kInk, 2}, -len, 0);
@@ -202,8 +204,9 @@ void DrawSatchel(cairo_t* cr, const Pose& p, const Joints& j, double sign, const
     const Pt bag = side ? Pt{j.hip.x - 6.5 * sign, j.hip.y - 1}
                         : Pt{j.hip.x + (p.view == View::Front ? 8.5 : -8.5), j.hip.y - 1};
     if (strapOnly) {
-        const Pt from = side ? Pt{j.shoulder.x + 3 * sign, j.shoulder.y - 1}
-                             : Pt{j.shoulder.x - 6 * (p.view == View::Front ? 1 : -1), j.shoulder.y};
+        const Pt from = side
+                            ? Pt{j.shoulder.x + 3 * sign, j.shoulder.y - 1}
+                            : Pt{j.shoulder.x - 6 * (p.view == View::Front ? 1 : -1), j.shoulder.y};
         cairo_move_to(cr, from.x, from.y);
         cairo_line_to(cr, bag.x, bag.y - 2);
         StrokePath(cr, kInk, 3.6);
@@ -532,13 +535,16 @@ void DrawRig(cairo_t* cr, const Pose& p, const RigLook& look) {
         DrawSatchel(cr, p, j, sign, look, false);
         DrawTorso(cr, p, j, sign, look);
         if (p.farShield) {
-            const Pt elbow = Along({j.shoulder.x - 1, j.shoulder.y}, p.armFar.swing, kUpperArm, sign);
+            const Pt elbow =
+                Along({j.shoulder.x - 1, j.shoulder.y}, p.armFar.swing, kUpperArm, sign);
             const Pt hand = Along(elbow, p.armFar.swing + p.armFar.bend, kForearm, sign);
             cairo_new_path(cr);
             cairo_move_to(cr, hand.x - 7, hand.y - 10);
             cairo_line_to(cr, hand.x + 9, hand.y - 10);
-            cairo_curve_to(cr, hand.x + 9, hand.y + 4, hand.x + 5, hand.y + 10, hand.x + 1, hand.y + 14);
-            cairo_curve_to(cr, hand.x - 3, hand.y + 10, hand.x - 7, hand.y + 4, hand.x - 7, hand.y - 10);
+            cairo_curve_to(cr, hand.x + 9, hand.y + 4, hand.x + 5, hand.y + 10, hand.x + 1,
+                           hand.y + 14);
+            cairo_curve_to(cr, hand.x - 3, hand.y + 10, hand.x - 7, hand.y + 4, hand.x - 7,
+                           hand.y - 10);
             cairo_close_path(cr);
             PaintPath(cr, MakeLook(look.scarf, 2), hand.y - 10, hand.y + 14);
             cairo_move_to(cr, hand.x + 1, hand.y - 8);

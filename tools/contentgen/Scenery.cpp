@@ -136,9 +136,12 @@ void Mountains(cairo_t* cr, double w, double baseY, double bottom, double height
     std::vector<Pt> one;  // peak and valley points across one period
     for (int i = 0; i < peaks; ++i) {
         const double x0 = period * i / peaks;
-        one.push_back({x0 + rng.Range(0.2, 0.35) * period / peaks, baseY - rng.Range(0.1, 0.3) * height});
-        one.push_back({x0 + rng.Range(0.45, 0.6) * period / peaks, baseY - rng.Range(0.7, 1.0) * height});
-        one.push_back({x0 + rng.Range(0.8, 0.95) * period / peaks, baseY - rng.Range(0.25, 0.45) * height});
+        one.push_back(
+            {x0 + rng.Range(0.2, 0.35) * period / peaks, baseY - rng.Range(0.1, 0.3) * height});
+        one.push_back(
+            {x0 + rng.Range(0.45, 0.6) * period / peaks, baseY - rng.Range(0.7, 1.0) * height});
+        one.push_back(
+            {x0 + rng.Range(0.8, 0.95) * period / peaks, baseY - rng.Range(0.25, 0.45) * height});
     }
     std::vector<Pt> ridge;
     for (double start = -period; start < w + period; start += period) {
@@ -199,7 +202,8 @@ void LeafyTree(cairo_t* cr, double x, double groundY, double height, const Rgba&
     const double cx = x + sway;
     cairo_new_path(cr);
     for (const Blob& b : blobs) EllipsePath(cr, cx + b.x * s, groundY + b.y * s, b.r * s, b.r * s);
-    PaintUnion(cr, Look{Shade(leaves, 0.2), Shade(leaves, -0.25), kInk, 2.5 * std::min(1.0, s * 1.4)},
+    PaintUnion(cr,
+               Look{Shade(leaves, 0.2), Shade(leaves, -0.25), kInk, 2.5 * std::min(1.0, s * 1.4)},
                groundY - 110 * s, groundY - 40 * s);
     // Inner clumps of a lighter green.
     EllipsePath(cr, cx - 8 * s, groundY - 88 * s, 12 * s, 9 * s);
@@ -326,7 +330,8 @@ void IceCrag(cairo_t* cr, double x, double groundY, double w, double h, uint32_t
         PolygonPath(cr, {{cx - sw, groundY}, {cx - sw * 0.6, groundY - sh * 0.6}, tip,
                          {cx + sw * 0.6, groundY - sh * 0.55}, {cx + sw, groundY}});
         PaintPath(cr, Look{Hex(0xe8fbff), Hex(0x7cc6e6), kInk, 2.5}, tip.y, groundY);
-        PolygonPath(cr, {tip, {cx + sw * 0.6, groundY - sh * 0.55}, {cx + sw, groundY}, {cx, groundY}});
+        PolygonPath(cr,
+                    {tip, {cx + sw * 0.6, groundY - sh * 0.55}, {cx + sw, groundY}, {cx, groundY}});
         SetColour(cr, Hex(0x4a9cc9, 0.35));
         cairo_fill(cr);
         cairo_move_to(cr, cx - sw * 0.4, groundY - sh * 0.5);
@@ -428,8 +433,10 @@ void Ribbon(cairo_t* cr, double cx, double cy, double w, double h, const Rgba& c
     // Tails behind.
     for (int side = -1; side <= 1; side += 2) {
         const double ex = side < 0 ? x0 : x1;
-        PolygonPath(cr, {{ex - side * 10, cy - h / 2 + 10}, {ex + side * h * 0.9, cy - h / 2 + 10},
-                         {ex + side * h * 0.6, cy + h / 2 + 2}, {ex + side * h * 0.9, cy + h / 2 + 12},
+        PolygonPath(cr, {{ex - side * 10, cy - h / 2 + 10},
+                         {ex + side * h * 0.9, cy - h / 2 + 10},
+                         {ex + side * h * 0.6, cy + h / 2 + 2},
+                         {ex + side * h * 0.9, cy + h / 2 + 12},
                          {ex - side * 10, cy + h / 2 + 12}});
         PaintPath(cr, MakeLook(Shade(colour, -0.3), 3), cy - h / 2, cy + h / 2 + 12);
     }

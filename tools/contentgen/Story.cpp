@@ -349,9 +349,10 @@ void LoadingScreen(Canvas& c, int level, bool german) {
     static const char* const kTipsEn[3] = {"Find the golden flag to finish the level.",
                                            "Keys open the doors with the same lock.",
                                            "Watch the clock: 5 minutes for every level."};
-    static const char* const kTipsDe[3] = {"Finde die goldene Flagge, um das Level zu beenden.",
-                                           "Schl\u00fcssel \u00f6ffnen die T\u00fcren mit dem gleichen Schloss.",
-                                           "Achte auf die Uhr: 5 Minuten f\u00fcr jedes Level."};
+    static const char* const kTipsDe[3] = {
+        "Finde die goldene Flagge, um das Level zu beenden.",
+        "Schl\u00fcssel \u00f6ffnen die T\u00fcren mit dem gleichen Schloss.",
+        "Achte auf die Uhr: 5 Minuten f\u00fcr jedes Level."};
     TextStyle tip;
     tip.size = 17;
     tip.bold = false;

@@ -26,7 +26,10 @@ ItemColours ColoursOf(const Piece& p) {
     if (n == "item.coin") return {Hex(0xffd23f), Hex(0xfff6a0)};
     if (n == "item.gem") return {GemColour(p), Hex(0xffffff)};
     if (n == "item.fruit")
-        return {p.forest() ? Hex(0xe2392f) : p.castle() ? Hex(0x9a1f4a) : Hex(0x4a7bff), Hex(0xfff2a8)};
+        return {p.forest()   ? Hex(0xe2392f)
+                : p.castle() ? Hex(0x9a1f4a)
+                             : Hex(0x4a7bff),
+                Hex(0xfff2a8)};
     if (n == "item.pearl") return {Hex(0xf6f2ff), Hex(0xffd6f2)};
     if (n == "item.energy") return {Hex(0xff5a6e), Hex(0xffd0d6)};
     if (n == "item.ammo") return {Hex(0xffa66e), Hex(0xfff0c8)};

@@ -26,7 +26,8 @@ void Far(cairo_t* cr, const Piece& p) {
     } else if (p.castle()) {
         Mountains(cr, w, 200, h, 170, w, p.pal.far, false, 203);
         Wrapped(w, [&](double s) {
-            Castle(cr, 560 + s, 230, 0.7, Shade(p.pal.middle, -0.1), Shade(p.pal.middle, -0.1), true);
+            Castle(cr, 560 + s, 230, 0.7, Shade(p.pal.middle, -0.1), Shade(p.pal.middle, -0.1),
+                   true);
         });
         Hills(cr, w, 250, h, 18, w / 2, p.pal.middle, 204, true);
     } else {
@@ -181,7 +182,8 @@ void FrontGrass(cairo_t* cr, const Piece& p, int cell) {
         const double bend = (14 + rng.Range(0, 10)) * sway + rng.Range(-6, 6);
         cairo_new_path(cr);
         cairo_move_to(cr, x - 6, 120);
-        cairo_curve_to(cr, x - 4, 120 - hgt * 0.5, x + bend * 0.5, 120 - hgt * 0.8, x + bend, 120 - hgt);
+        cairo_curve_to(cr, x - 4, 120 - hgt * 0.5, x + bend * 0.5, 120 - hgt * 0.8, x + bend,
+                       120 - hgt);
         cairo_curve_to(cr, x + bend * 0.4 + 2, 120 - hgt * 0.7, x + 4, 120 - hgt * 0.4, x + 6, 120);
         cairo_close_path(cr);
         PaintPath(cr, MakeLook(Shade(base, rng.Range(-0.15, 0.15)), 2), 120 - hgt, 120);

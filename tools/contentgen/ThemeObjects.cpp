@@ -452,7 +452,8 @@ void BigContainer(cairo_t* cr, const Piece& p, int cell, int cells) {
         PaintPath(cr, MakeLook(Hex(0xe0a83a), 2), -16, 0);
         cairo_restore(cr);
         if (cell == cells - 1) {
-            for (int i = 0; i < 3; ++i) Twinkle(cr, 30 + i * 20, 36 - (i % 2) * 6, 6, 1, Hex(0xfff2a8));
+            for (int i = 0; i < 3; ++i)
+                Twinkle(cr, 30 + i * 20, 36 - (i % 2) * 6, 6, 1, Hex(0xfff2a8));
         }
     } else if (p.ice()) {
         const double shrink = t * 0.6;
@@ -536,8 +537,13 @@ void SavePoint(cairo_t* cr, const Piece& p, int cell, int k) {
         }
         StrokePath(cr, kWhite, 2);
     } else if (p.castle()) {
-        PolygonPath(cr, {{ex - 6, ey + 4}, {ex - 6, ey - 4}, {ex - 3, ey}, {ex, ey - 6}, {ex + 3, ey},
-                         {ex + 6, ey - 4}, {ex + 6, ey + 4}});
+        PolygonPath(cr, {{ex - 6, ey + 4},
+                         {ex - 6, ey - 4},
+                         {ex - 3, ey},
+                         {ex, ey - 6},
+                         {ex + 3, ey},
+                         {ex + 6, ey - 4},
+                         {ex + 6, ey + 4}});
         PaintPath(cr, MakeLook(Hex(0xffd23f), 1.2), ey - 6, ey + 4);
     } else {
         EllipsePath(cr, ex, ey, 6, 3.5);
@@ -673,7 +679,8 @@ void Pulsing(cairo_t* cr, const Piece& p) {
     const Rgba glow = p.forest() ? Hex(0x9dff7a) : p.castle() ? Hex(0xc48bff) : p.pal.glow;
     Glow(cr, 60, 24, 56, Alpha(glow, 0.45));
     RoundRectPath(cr, 4, kSurface - 2, 112, 22, 10);
-    PaintPath(cr, Look{Shade(glow, 0.5), Shade(glow, -0.25), kInk, 2.5}, kSurface - 2, kSurface + 20);
+    PaintPath(cr, Look{Shade(glow, 0.5), Shade(glow, -0.25), kInk, 2.5}, kSurface - 2,
+              kSurface + 20);
     // Runes along it.
     for (int i = 0; i < 4; ++i) {
         const double rx = 22 + i * 25, ry = kSurface + 9;
@@ -799,10 +806,12 @@ void Plant(cairo_t* cr, const Piece& p) {
         // A flowering bush.
         GroundShadow(cr, 40, 116, 34, 4);
         cairo_new_path(cr);
-        for (const Pt& b : std::vector<Pt>{{22, 92}, {58, 92}, {40, 76}, {26, 70}, {54, 70}, {40, 100}}) {
+        for (const Pt& b :
+             std::vector<Pt>{{22, 92}, {58, 92}, {40, 76}, {26, 70}, {54, 70}, {40, 100}}) {
             EllipsePath(cr, b.x, b.y, 19, 18);
         }
-        PaintUnion(cr, Look{Shade(p.pal.middle, 0.15), Shade(p.pal.near, -0.1), kInk, 2.5}, 50, 118);
+        PaintUnion(cr, Look{Shade(p.pal.middle, 0.15), Shade(p.pal.near, -0.1), kInk, 2.5}, 50,
+                   118);
         Rng rng(4);
         for (int i = 0; i < 7; ++i) {
             const double fx = rng.Range(16, 64), fy = rng.Range(62, 104);
