@@ -359,7 +359,8 @@ void LoadingScreen(Canvas& c, int level, bool german) {
     tip.outlineWidth = 0;
     tip.shadow = false;
     tip.fill = tip.fill2 = Hex(0xc8d6f5);
-    DrawLabel(cr, (german ? kTipsDe : kTipsEn)[level % 3], 38, 348, tip);
+    const std::string tipText = german ? kTipsDe[level % 3] : kTipsEn[level % 3];
+    DrawLabel(cr, tipText, 38, 348, tip);
     // The land's badge at the lower right, clear of the prompt.
     const char* land = theme == "forest" ? (german ? "WALD" : "FOREST")
                        : theme == "castle" ? (german ? "BURG" : "CASTLE")
@@ -383,16 +384,19 @@ void DrawOfferPictures(Output& out) {
     for (int i = 0; i < 10; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "offer%02d.vmg", i);
-        Emit(out, name, 500, 300, [&](Canvas& c) { PostcardPicture(c, kPostcards[i], i); });
+        Emit(out, name, 500, 300, [i](Canvas& c) { PostcardPicture(c, kPostcards[i], i); });
     }
 }
 
 void MakeLoadingScreens(Output& out) {
     for (int level = 1; level <= 15; ++level) {
-        for (bool german : {false, true}) {
+        for (int language = 0; language < 2; ++language) {
             char name[32];
-            std::snprintf(name, sizeof name, "level%d%c.vmg", level, german ? 'g' : 'e');
-            Emit(out, name, 800, 600, [&](Canvas& c) { LoadingScreen(c, level, german); });
+            std::snprintf(name, sizeof name, "level%d%c.vmg", level, language ? 'g' : 'e');
+            if (!out.Wants(name)) continue;
+            Canvas c(800, 600);
+            LoadingScreen(c, level, language == 1);
+            out.Write(name, c);
         }
     }
 }
