@@ -60,6 +60,7 @@ void ResetGlobalsForTest() {
     std::memset(ProfileTable, 0, sizeof ProfileTable);
     ScoringEntryCount = 0;
     std::memset(&SavePointSnapshot, 0, sizeof SavePointSnapshot);
+    if (Sys) ReleaseAllTextures();
     EmptyTextureTable();
     for (TextureInfo& info : TextureInfoTable) info = TextureInfo();
     ScreenImages = ScreenImageSet();
@@ -103,6 +104,9 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     ResetGame();
     ReleaseAllTextures();
+    // A song a level load left behind would leak once the next test resets the globals.
+    if (CurrentSong) Sys->FreeSong(CurrentSong);
+    CurrentSong = nullptr;
     Sys = nullptr;
     headless.reset();
     if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDir_;

@@ -191,6 +191,18 @@ TEST_F(MainLoopTest, ContinueStepsThroughTheEndSequence) {
     EXPECT_EQ(GameState, MainMenu);
 }
 
+TEST_F(MainLoopTest, NothingHurtsTheHeroDuringTheEndSequence) {
+    GameState = Playing;
+    LevelCompleted = true;
+    GameCompleted = true;
+    LevelLoadState = LoadDone;
+    TimeLeft = 0;  // a running level would time out now
+    headless->BeginTurn(1, 0);
+    ASSERT_TRUE(GameFrame());
+    EXPECT_EQ(HeroAlive, 1);
+    EXPECT_EQ(Lives, 4);
+}
+
 TEST_F(MainLoopTest, PendingLoadOfANewLevelShowsLevelReady) {
     CurrentLevel = 4;
     LastLoadedLevel = 0;

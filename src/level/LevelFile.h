@@ -11,12 +11,21 @@ struct SavePointSnapshotData {
     ScoringEntry ScoringTable[kMaxScoringEntries];
     int ScoringEntryCount;
     uint8_t KeyFlags[kKeyCount];
+    // Items in CollectableObjects when the save point was written; items dropped by enemies
+    // after that are taken away again by a restart, since those enemies come back alive.
+    int CollectableObjectCount;
 };
 extern SavePointSnapshotData SavePointSnapshot;
 
 constexpr const char* kSavePointPath = "data/Levels/savept.dat";
 
+// n from 1 to 15 reads that level's file; n = -1 reads the save point and restores from it.
+// Always returns 0.
 int LoadLevel(int n);
+// Writes every table to `path` and takes the snapshot. Always returns 0.
 int WriteSavePoint(const char* path);
 // Puts back camera, Ammo, scoring table and key flags from the snapshot.
 void RestoreSavePointSnapshot();
+
+// An item that gives nothing but points; such items are counted per kind in ScoringTable.
+bool IsPlainScoringItem(const CollectableObject& item);

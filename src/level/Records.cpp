@@ -51,11 +51,14 @@ void AdvanceFrame(ObjectHead& head) {
 void DrawInView(const ObjectHead& head, uint32_t colour) {
     const double sx = head.x - CameraX;
     const double sy = head.y - CameraY;
-    const int32_t width = head.frameRect.right - head.frameRect.left;
-    const int32_t height = head.frameRect.bottom - head.frameRect.top;
-    if (sx + width < 0 || sx > 800 || sy + height < 0 || sy > 600) return;
-    const int screenX = TruncInt(head.x) - TruncInt(CameraX);
-    const int screenY = TruncInt(head.y) - TruncInt(CameraY);
+    const int64_t width = static_cast<int64_t>(head.frameRect.right) - head.frameRect.left;
+    const int64_t height = static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top;
+    if (!(sx + static_cast<double>(width) >= 0 && sx <= 800 &&
+          sy + static_cast<double>(height) >= 0 && sy <= 600)) {
+        return;
+    }
+    const int64_t screenX = static_cast<int64_t>(TruncInt(head.x)) - TruncInt(CameraX);
+    const int64_t screenY = static_cast<int64_t>(TruncInt(head.y)) - TruncInt(CameraY);
     SpriteDraw(TextureById(head.TexId), &head.frameRect, static_cast<float>(screenX),
                static_cast<float>(screenY), colour);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 
 namespace {
@@ -67,7 +68,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
     return true;
 }
 
-HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
+    : config_(std::move(config)), joystick_(NeutralJoyState()) {
     if (config_.screenshotFrame > 0) config_.raster = true;
 }
 
@@ -246,14 +248,15 @@ void HeadlessPlatform::Present() {
     }
 }
 
-void HeadlessPlatform::ReadJoystick(JoyState& state) { state = JoyState(); }
+void HeadlessPlatform::ReadJoystick(JoyState& state) { state = joystick_; }
 
 void HeadlessPlatform::ReadKeyboard(uint8_t keys[256]) { std::copy(keys_, keys_ + 256, keys); }
 
 bool HeadlessPlatform::SoundInit(int rate, int channels) {
     soundCalls_.push_back("SoundInit " + std::to_string(rate) + " " + std::to_string(channels));
-    soundReady_ = true;
-    return true;
+    soundError_ = soundInitError_;
+    soundReady_ = soundInitError_ == 0;
+    return soundReady_;
 }
 
 PlatformSample* HeadlessPlatform::LoadSample(const char* path) {
@@ -313,7 +316,9 @@ void HeadlessPlatform::SoundClose() {
     soundReady_ = false;
 }
 
-int HeadlessPlatform::PlayMovie(const char* path) {
+// No window and no clock to play against: the movie is skipped like one that cannot play.
+int HeadlessPlatform::PlayMovie(const char* path, bool fullScreen) {
     (void)path;
+    (void)fullScreen;
     return -1;
 }

@@ -77,20 +77,20 @@ public:
     void EndScene() override {}
     void Present() override;
 
-    bool CreateKeyboard() override { return true; }
-    bool CreateMouse() override { return true; }
-    bool AcquireKeyboard() override { return true; }
-    bool AcquireMouse() override { return true; }
-    bool CreateJoystick() override { return false; }
-    bool AcquireJoystick() override { return false; }
-    bool PollJoystick() override { return false; }
+    bool CreateKeyboard() override { return failingInputStep_ != 1; }
+    bool CreateMouse() override { return failingInputStep_ != 2; }
+    bool AcquireKeyboard() override { return failingInputStep_ != 3; }
+    bool AcquireMouse() override { return failingInputStep_ != 4; }
+    bool CreateJoystick() override { return joystickAttached_; }
+    bool AcquireJoystick() override { return joystickAttached_ && joystickAcquirable_; }
+    bool PollJoystick() override { return joystickAttached_; }
     void ReadJoystick(JoyState& state) override;
     void ReadKeyboard(uint8_t keys[256]) override;
     void ReleaseInput() override {}
 
     bool SoundInit(int rate, int channels) override;
-    int SoundDriverCount() override { return 1; }
-    int SoundError() override { return 0; }
+    int SoundDriverCount() override { return soundDrivers_; }
+    int SoundError() override { return soundError_; }
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
     PlatformSong* LoadSong(const char* path) override;
@@ -102,7 +102,7 @@ public:
     void FreeSong(PlatformSong* song) override;
     void SoundClose() override;
 
-    int PlayMovie(const char* path) override;
+    int PlayMovie(const char* path, bool fullScreen) override;
 
     // ---- what tests look at and steer ----
     uint64_t NowMicroseconds() const { return nowUs_; }
@@ -121,6 +121,21 @@ public:
     void PushEvent(const PlatformEvent& event) { events_.push_back(event); }
     // The next DeviceLost() answers true once.
     void LoseDeviceOnce() { loseDevice_ = true; }
+    // A scripted pad: whether one is attached, whether it can be acquired, and what it reads.
+    void SetJoystick(bool attached, bool acquirable = true) {
+        joystickAttached_ = attached;
+        joystickAcquirable_ = acquirable;
+    }
+    JoyState& ScriptedJoystick() { return joystick_; }
+    // Makes one step of the input start-up fail: 1 creating the keyboard, 2 creating the mouse,
+    // 3 acquiring the keyboard, 4 acquiring the mouse; 0 for none.
+    void FailInputStep(int step) { failingInputStep_ = step; }
+    // A machine without sound: how many drivers it reports, and the error code with which
+    // SoundInit fails (0: it succeeds).
+    void SetSoundFaults(int driverCount, int initError) {
+        soundDrivers_ = driverCount;
+        soundInitError_ = initError;
+    }
 
 private:
     struct Timer {
@@ -148,6 +163,13 @@ private:
     bool hasDevice_ = false;
     bool loseDevice_ = false;
     bool soundReady_ = false;
+    bool joystickAttached_ = false;
+    bool joystickAcquirable_ = true;
+    JoyState joystick_;
+    int failingInputStep_ = 0;
+    int soundDrivers_ = 1;
+    int soundInitError_ = 0;
+    int soundError_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* raster_ = nullptr;
 };

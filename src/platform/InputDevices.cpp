@@ -1,12 +1,35 @@
 #include "platform/InputDevices.h"
 
+#include "platform/InputMapping.h"
 #include "platform/Window.h"
 #include "shell/GameLog.h"
+#include "shell/GameMain.h"
 
 uint8_t KeyboardState[256];
 JoyState JoystickState;
 bool JoystickPresent = false;
 bool JoystickCreated = false;
+
+namespace {
+
+// Takes the pad the backend offers; the log lines are those of the start-up. `quiet` leaves out
+// the line for no pad, which a pad plugged in that cannot be used would otherwise repeat.
+void UseJoystick(bool quiet) {
+    JoystickCreated = Sys->CreateJoystick();
+    if (!JoystickCreated) {
+        if (!quiet) GameLog << "NOT Using joystick now...\n";
+        JoystickPresent = false;
+        return;
+    }
+    GameLog << "Using Joystick....\n";
+    JoystickPresent = true;
+    if (!Sys->AcquireJoystick()) {
+        GameLog << "Couldnt acquire joystick.... NOT using joystick now.\n";
+        JoystickPresent = false;
+    }
+}
+
+}  // namespace
 
 bool CreateInputDevices() {
     if (!Sys->CreateKeyboard()) {
@@ -29,19 +52,24 @@ bool CreateInputDevices() {
         ShutdownGame();
         return false;
     }
-    JoystickCreated = Sys->CreateJoystick();
-    if (!JoystickCreated) {
-        GameLog << "NOT Using joystick now...\n";
-        JoystickPresent = false;
-        return true;
-    }
-    GameLog << "Using Joystick....\n";
-    JoystickPresent = true;
-    if (!Sys->AcquireJoystick()) {
-        GameLog << "Couldnt acquire joystick.... NOT using joystick now.\n";
-        JoystickPresent = false;
-    }
+    UseJoystick(false);
     return true;
+}
+
+void JoystickDeviceChanged(bool removed) {
+    if (removed) {
+        // Some other pad went away.
+        if (!JoystickCreated || Sys->PollJoystick()) return;
+        GameLog << "Joystick removed.... NOT using joystick now.\n";
+        JoystickCreated = false;
+        JoystickPresent = false;
+        JoystickState = NeutralJoyState();
+        // The player has lost the controls in mid-level: stop the action until they are back.
+        if (GameState == Playing) GameState = Paused;
+    } else if (JoystickPresent) {
+        return;  // the pad in use stays
+    }
+    UseJoystick(true);
 }
 
 void ReadKeyboardState() { Sys->ReadKeyboard(KeyboardState); }

@@ -1,5 +1,8 @@
 #include "platform/IntroMovie.h"
 
 #include "platform/Platform.h"
+#include "shell/GameMain.h"
 
-int PlayIntroMovie(const char* fileName) { return Sys->PlayMovie(fileName); }
+// The game window does not exist yet, so the movie opens a window of its own, full screen
+// unless the game runs in a window.
+int PlayIntroMovie(const char* fileName) { return Sys->PlayMovie(fileName, FullScreen); }

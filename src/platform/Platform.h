@@ -169,8 +169,9 @@ public:
     virtual const std::vector<std::string>* RecordedSoundCalls() const { return nullptr; }
 
     // ---- movie ----
-    // Plays a movie file; returns 0 when it played, a negative code when it could not.
-    virtual int PlayMovie(const char* path) = 0;
+    // Plays a movie file full screen or in an 800 x 600 window; returns 0 when it played to its
+    // end, 1 when it was stopped early, a negative code when it could not play.
+    virtual int PlayMovie(const char* path, bool fullScreen) = 0;
 };
 
 // The backend in use; set by main before the game starts.

@@ -1,7 +1,8 @@
+#include "platform/MoviePlayer.h"
 #include "platform/SdlPlatform.h"
 
-// Stand-in until the movie player lands: the game starts without the movie.
-int SdlPlatform::PlayMovie(const char* path) {
-    (void)path;
-    return -1;
+int SdlPlatform::PlayMovie(const char* path, bool fullScreen) {
+    MovieOptions options;
+    options.fullScreen = fullScreen;
+    return PlayMovieFile(path, options);
 }

@@ -5,35 +5,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 
 namespace {
-
-// SDL scancodes of the keys the game reads, with their key codes.
-struct ScanMap {
-    SDL_Scancode scancode;
-    uint8_t code;
-};
-
-const ScanMap kScanMap[] = {
-    {SDL_SCANCODE_ESCAPE, DIK_ESCAPE}, {SDL_SCANCODE_1, DIK_1}, {SDL_SCANCODE_2, DIK_2},
-    {SDL_SCANCODE_3, DIK_3}, {SDL_SCANCODE_4, DIK_4}, {SDL_SCANCODE_5, DIK_5},
-    {SDL_SCANCODE_6, DIK_6}, {SDL_SCANCODE_7, DIK_7}, {SDL_SCANCODE_8, DIK_8},
-    {SDL_SCANCODE_9, DIK_9}, {SDL_SCANCODE_0, DIK_0}, {SDL_SCANCODE_BACKSPACE, DIK_BACK},
-    {SDL_SCANCODE_Q, DIK_Q}, {SDL_SCANCODE_W, DIK_W}, {SDL_SCANCODE_E, DIK_E},
-    {SDL_SCANCODE_R, DIK_R}, {SDL_SCANCODE_T, DIK_T}, {SDL_SCANCODE_Y, DIK_Y},
-    {SDL_SCANCODE_U, DIK_U}, {SDL_SCANCODE_I, DIK_I}, {SDL_SCANCODE_O, DIK_O},
-    {SDL_SCANCODE_P, DIK_P}, {SDL_SCANCODE_RETURN, DIK_RETURN},
-    {SDL_SCANCODE_KP_ENTER, DIK_RETURN}, {SDL_SCANCODE_LCTRL, DIK_LCONTROL},
-    {SDL_SCANCODE_A, DIK_A}, {SDL_SCANCODE_S, DIK_S}, {SDL_SCANCODE_D, DIK_D},
-    {SDL_SCANCODE_F, DIK_F}, {SDL_SCANCODE_G, DIK_G}, {SDL_SCANCODE_H, DIK_H},
-    {SDL_SCANCODE_J, DIK_J}, {SDL_SCANCODE_K, DIK_K}, {SDL_SCANCODE_L, DIK_L},
-    {SDL_SCANCODE_Z, DIK_Z}, {SDL_SCANCODE_X, DIK_X}, {SDL_SCANCODE_C, DIK_C},
-    {SDL_SCANCODE_V, DIK_V}, {SDL_SCANCODE_B, DIK_B}, {SDL_SCANCODE_N, DIK_N},
-    {SDL_SCANCODE_M, DIK_M}, {SDL_SCANCODE_F3, DIK_F3}, {SDL_SCANCODE_F5, DIK_F5},
-    {SDL_SCANCODE_F6, DIK_F6}, {SDL_SCANCODE_UP, DIK_UP}, {SDL_SCANCODE_LEFT, DIK_LEFT},
-    {SDL_SCANCODE_RIGHT, DIK_RIGHT}, {SDL_SCANCODE_DOWN, DIK_DOWN},
-};
 
 // Milliseconds on the 64 Hz grid for `elapsedMs` since start.
 uint32_t GridTicks(uint64_t elapsedMs) {
@@ -187,11 +162,12 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
             deviceLost_ = true;
             out = {EventKind::DeviceReset, 0, 0};
             return true;
-        case SDL_CONTROLLERDEVICEADDED:
-            out = {EventKind::JoystickAdded, e.cdevice.which, 0};
+        // Joystick events come for game controllers and plain joysticks alike.
+        case SDL_JOYDEVICEADDED:
+            out = {EventKind::JoystickAdded, e.jdevice.which, 0};
             return true;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            out = {EventKind::JoystickRemoved, e.cdevice.which, 0};
+        case SDL_JOYDEVICEREMOVED:
+            out = {EventKind::JoystickRemoved, e.jdevice.which, 0};
             return true;
         default:
             return false;
@@ -218,11 +194,9 @@ void SdlPlatform::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL
 bool SdlPlatform::CreateKeyboard() { return true; }
 
 void SdlPlatform::ReadKeyboard(uint8_t keys[256]) {
-    std::memset(keys, 0, 256);
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    for (const ScanMap& m : kScanMap) {
-        if (state[m.scancode]) keys[m.code] = 0x80;
-    }
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    KeyStateFromScancodes(state, count, keys);
     if (record_) {
         for (int code = 0; code < 256; ++code) {
             if (keys[code] != recordedKeys_[code]) {

@@ -12,7 +12,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct _SDL_GameController;
 
 struct SdlConfig {
     std::string recordFile;  // write the live input in the script format
@@ -66,7 +65,7 @@ public:
 
     bool SoundInit(int rate, int channels) override;
     int SoundDriverCount() override;
-    int SoundError() override { return soundError_; }
+    int SoundError() override;
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
     PlatformSong* LoadSong(const char* path) override;
@@ -78,7 +77,7 @@ public:
     void FreeSong(PlatformSong* song) override;
     void SoundClose() override;
 
-    int PlayMovie(const char* path) override;
+    int PlayMovie(const char* path, bool fullScreen) override;
 
 private:
     // Translates one SDL event; false when the game does not take it.
@@ -93,12 +92,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool fullScreen_ = true;
     bool deviceLost_ = false;
-    _SDL_GameController* controller_ = nullptr;
-    int soundError_ = 0;
-    bool soundOpen_ = false;
-    std::vector<PlatformSample*> samples_;
-    bool songLooping_ = false;
-    int songVolume_ = 128;
 
     // The level timer threads: each checks that it is still the current one.
     std::mutex timerMutex_;

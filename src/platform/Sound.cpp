@@ -38,7 +38,9 @@ const char* SoundErrorText(int code) {
         case 3: return "Error initializing output device.";
         case 4: return "The output device is already in use and cannot be reused.";
         case 5: return "Playing the sound failed.";
-        case 6: return "Soundcard does not support the features needed for this soundsystem (16bit stereo output)";
+        case 6:
+            return "Soundcard does not support the features needed for this soundsystem "
+                   "(16bit stereo output)";
         case 7: return "Error setting cooperative level for hardware.";
         case 8: return "Error creating hardware sound buffer.";
         case 9: return "File not found";
@@ -59,6 +61,8 @@ int InitSound() {
     GameLog << "----------Sound Initialization--------------\n";
     GameLog << "Setting Sound output FMOD_DIRECTSOUND....";
     GameLog << "DONE.\n";
+    // The mixer manages its own memory, so there is no memory block to hand over and no
+    // failure of that kind: InitSound returns 0 or ends the game.
     if (Sys->SoundDriverCount() < 1) {
         GameLog << "Error. NO Sound Driver available. ABORT.\n";
         GameLog.Close();

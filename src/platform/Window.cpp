@@ -69,6 +69,10 @@ void GameWindowProc(const PlatformEvent& event) {
             if (GameState == TitleScreen && TitleCycles >= 2) GameState = ProfileSelect;
             ClickHandler();
             break;
+        case EventKind::JoystickAdded:
+        case EventKind::JoystickRemoved:
+            JoystickDeviceChanged(event.kind == EventKind::JoystickRemoved);
+            break;
         case EventKind::Quit:
             // SIGINT, SIGTERM or the desktop session ending: leave through the normal exit path.
             QuitRequested = true;

@@ -36,6 +36,11 @@ const Rect kPausePicture = {0, 320, 250, 400};
 const Rect kGameOverCell = {500, 200, 800, 350};
 const Rect kTimeUpCell = {560, 420, 800, 600};
 
+// Picture `SequenceImage` of a two-picture sequence; none outside it.
+PlatformTexture* SequencePicture(PlatformTexture* const (&pictures)[2]) {
+    return SequenceImage >= 0 && SequenceImage < 2 ? pictures[SequenceImage] : nullptr;
+}
+
 void DrawFullScreen(PlatformTexture* texture, uint32_t colour) {
     SpriteDraw(texture, &kFullScreen, 0, 0, colour);
 }
@@ -108,9 +113,8 @@ void DrawOverlay() {
     if (GameCompleted) {
         const uint32_t colour = FadeColour(SequenceAlpha);
         SequenceFadeStep();
-        PlatformTexture* picture =
-            SequenceImage < 2 ? ScreenImages.storyEnd[SequenceImage < 0 ? 0 : SequenceImage]
-                              : ScreenImages.gameComplete;
+        PlatformTexture* picture = SequenceImage < 2 ? SequencePicture(ScreenImages.storyEnd)
+                                                     : ScreenImages.gameComplete;
         DrawFullScreen(picture, colour);
         return;
     }
@@ -129,10 +133,19 @@ void DrawOverlay() {
     }
 }
 
+// The release before a rebuild emptied every picture, the level's too. They come back whenever
+// a level is loaded, not only while paused: F6 during play, on the death or level-complete
+// screen, or a rebuild on the level-ready screen must not leave the world without its pictures.
+void ReloadLevelPictures() {
+    const int level = GameState == Paused ? CurrentLevel : LastLoadedLevel;
+    if (level > 0) LoadLevelTextures(level);
+    if (LevelLoadState == LoadPending || GameState == LevelReady) LoadLoadingScreen(CurrentLevel);
+}
+
 }  // namespace
 
 void ShowTimedMessage(int x, int y, const char* text, int frames) {
-    std::snprintf(g_message.text, sizeof g_message.text, "%s", text);
+    std::snprintf(g_message.text, sizeof g_message.text, "%s", text ? text : "");
     g_message.x = x;
     g_message.y = y;
     g_message.framesLeft = frames;
@@ -168,17 +181,17 @@ bool RenderFrame() {
         LoadScreenImages();
         const bool input = CreateInputDevices();
         if (!device || !input) EndWithoutDevices();
-        if (GameState == Paused) LoadLevelTextures(CurrentLevel);
+        ReloadLevelPictures();
         if (JoystickCreated) Sys->AcquireJoystick();
+        // Without the keyboard or the mouse the game cannot go on; returning to the loop would
+        // only run the rebuild again every frame, so it ends here after shutting down.
         if (!Sys->AcquireKeyboard()) {
             ShowError("Acquire (SysKeyboard) failed!");
-            ShutdownGame();
-            return false;
+            EndWithoutDevices();
         }
         if (!Sys->AcquireMouse()) {
             ShowError("Acquire (SysMouse) failed!");
-            ShutdownGame();
-            return false;
+            EndWithoutDevices();
         }
         DeviceActive = true;
     }
@@ -220,9 +233,7 @@ void DrawFrame() {
     if (GameState == Storyline) {
         const uint32_t colour = FadeColour(SequenceAlpha);
         SequenceFadeStep();
-        PlatformTexture* picture =
-            (SequenceImage >= 0 && SequenceImage < 2) ? ScreenImages.storyLine[SequenceImage] : nullptr;
-        DrawFullScreen(picture, colour);
+        DrawFullScreen(SequencePicture(ScreenImages.storyLine), colour);
         return;
     }
     if (WorldVisible && OverlayFade < 254 && !GameCompleted) DrawLevelWorld();

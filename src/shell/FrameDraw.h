@@ -3,7 +3,8 @@
 // DrawFrame, which draws the screen of the current game state.
 #include <cstdint>
 
-// Runs the render half of GameFrame. Returns false after a fatal device error.
+// Runs the render half of GameFrame. A fatal device error ends the program (exit code 5)
+// after the shutdown, so it returns only true.
 bool RenderFrame();
 // Draws the screen of the current GameState (between the sprite batch's begin and end).
 void DrawFrame();

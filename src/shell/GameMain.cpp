@@ -177,8 +177,8 @@ void MainLoopTurn() {
     // 7. and 8. The global keys.
     if (HandleGlobalKeys(acted)) return;
 
-    // 9. The hero.
-    if (GameState == Playing) {
+    // 9. The hero; the end sequence of the last level shows pictures over a stopped world.
+    if (GameState == Playing && !GameCompleted) {
         if (HeroControls()) acted = true;
     }
 
@@ -200,7 +200,9 @@ bool GameFrame() {
     LastFrameTick = tick;
     ++FrameCount;
 
-    if (GameState == Playing) {
+    // Once the last level's exit is taken the world stands still behind the end pictures:
+    // nothing may hurt the hero there any more.
+    if (GameState == Playing && !GameCompleted) {
         HeroPhysicsStep();
         if (!HeroContactStep()) return false;
     }

@@ -43,19 +43,23 @@ int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBott
 
 namespace {
 
-// A frame rectangle must lie inside the source image before its pixels are read. The right
-// and bottom edges are the ones the log line speaks of; the left and top edges come from
-// files as well, so they are checked too.
+// A frame rectangle must lie inside the source image before its pixels are read. An id outside
+// the table has no image, like a texture that failed to load. Rectangles from files can also
+// reach out at the left or top, or be turned inside out; those get the same answer and line.
 bool FrameFitsImage(const Rect& r, int texId) {
-    if (!ValidTexId(texId)) return false;
-    const TextureInfo& info = TextureInfoTable[texId];
-    if (r.bottom > static_cast<int64_t>(info.height) || r.right > static_cast<int64_t>(info.width)) {
+    int64_t width = 0;
+    int64_t height = 0;
+    if (ValidTexId(texId)) {
+        width = TextureInfoTable[texId].width;
+        height = TextureInfoTable[texId].height;
+    }
+    const bool fits = r.bottom <= height && r.right <= width && r.left >= 0 && r.top >= 0 &&
+                      r.left <= r.right && r.top <= r.bottom;
+    if (!fits) {
         GameLog << "Texture Id " << texId
                 << "Mismatch, crash avoided, returning NON-PixelLevel data...\n";
-        return false;
     }
-    if (r.left < 0 || r.top < 0 || r.right < r.left || r.bottom < r.top) return false;
-    return true;
+    return fits;
 }
 
 // The alpha of a frame pixel, read from the copy the texture keeps; 0 outside it.

@@ -8,14 +8,12 @@
 
 namespace {
 
-// The shield cell `frame mod 10` of the invincible sheet, 60 x 80 cells five a row.
-void DrawShield(int x, int top, int frame) {
-    const int cell = frame % 10;
+// Cell of the invincible sheet (60 x 80 cells five a row).
+void DrawShield(float x, float top, int cell) {
     const int left = (cell % 5) * 60;
     const int cellTop = (cell / 5) * 80;
     const Rect src = {left, cellTop, left + 60, cellTop + 80};
-    SpriteDraw(ScreenImages.invincible, &src, static_cast<float>(x), static_cast<float>(top),
-               0xFFFFFFFFu);
+    SpriteDraw(ScreenImages.invincible, &src, x, top, 0xFFFFFFFFu);
 }
 
 }  // namespace
@@ -83,16 +81,22 @@ void DrawHero(int x, int feetY, int frame) {
     HeroTexture = sheet;
 
     const bool blink = HurtCooldown && (f % 2 != 0) && HeroAlive;
-    const int top = feetY - static_cast<int>(HeroHeight);
-    if (InvincibleFrames > 0 && f % 10 < 6 && !blink) DrawShield(x, top, frame);
+    const float screenX = static_cast<float>(x);
+    const float top = static_cast<float>(feetY - HeroHeight);
+
+    // The shield turns with the raw counter, not with the overridden cell: its cells 0-5 show
+    // the part of the ring behind the hero, 6-9 the part in front.
+    const int shieldCell = ((frame % 10) + 10) % 10;
+    const bool shield = InvincibleFrames > 0 && !blink;
+    if (shield && shieldCell < 6) DrawShield(screenX, top, shieldCell);
 
     const int left = TruncInt((f % 5) * HeroWidth);
     const int cellTop = TruncInt((f / 5) * HeroHeight);
     HeroFrameRect = {left, cellTop, TruncInt(left + HeroWidth), TruncInt(cellTop + HeroHeight)};
-    SpriteDraw(TextureById(HeroTexture), &HeroFrameRect, static_cast<float>(x),
-               static_cast<float>(top), blink ? 0xFFFF8080u : 0xFFFFFFFFu);
+    SpriteDraw(TextureById(HeroTexture), &HeroFrameRect, screenX, top,
+               blink ? 0xFFFF8080u : 0xFFFFFFFFu);
 
-    if (InvincibleFrames > 0 && f % 10 >= 6 && !blink) DrawShield(x, top, frame);
+    if (shield && shieldCell >= 6) DrawShield(screenX, top, shieldCell);
 }
 
 void CountIdle(bool handled) {
