@@ -44,17 +44,19 @@ bool RenderXmp(const std::vector<uint8_t>& module, const RenderRequest& request,
     std::vector<int16_t>& out = result.pcm.samples;
     // A safety bound for a module whose one pass never ends.
     const std::size_t limit = static_cast<std::size_t>(request.rate) * 2 * 60 * 20;
+    bool away = false;  // playback has left the first tick of the song
     while (out.size() < limit) {
         if (xmp_play_frame(player) != 0) break;
         xmp_get_frame_info(player, &info);
-        if (info.loop_count > result.loops) {
-            if (result.loops == 0) {
-                // The frame that returns to the start is already the first of the next pass.
-                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
-            }
-            result.loops = info.loop_count;
+        // Back on the first tick of the first row of the first order: a new pass begins with
+        // this frame. (libxmp's own loop counter moves a little before the jump is heard.)
+        const bool atStart = info.pos == 0 && info.row == 0 && info.frame == 0;
+        if (atStart && away) {
+            if (result.loops == 0) result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            ++result.loops;
             if (request.seconds <= 0) break;
         }
+        away = !atStart;
         const auto* pcm = static_cast<const int16_t*>(info.buffer);
         const int count = info.buffer_size / 2;
         for (int i = 0; i < count; ++i) {
