@@ -111,12 +111,13 @@ std::vector<Chord> ParseChords(const Key& key, const std::string& text) {
         if (flat) {
             // The major chord on the lowered degree, borrowed from the parallel minor.
             c.root = Mod(key.tonic + kMajor[static_cast<std::size_t>(degree - 1)] - 1, 12);
-            c.tones = {c.root, Mod(c.root + 4, 12), Mod(c.root + 7, 12)};
+            c.tones = {c.root, Mod(c.root + (sus ? 5 : 4), 12), Mod(c.root + 7, 12)};
             if (seventh) c.tones.push_back(Mod(c.root + 10, 12));
         } else {
             c.root = Mod(key.Degree(degree), 12);
-            c.tones = {c.root, Mod(key.Degree(degree + (sus ? 3 : 2)), 12),
-                       Mod(key.Degree(degree + 4), 12)};
+            // A suspended chord has a perfect fourth, whatever the scale's fourth is.
+            const int third = sus ? Mod(c.root + 5, 12) : Mod(key.Degree(degree + 2), 12);
+            c.tones = {c.root, third, Mod(key.Degree(degree + 4), 12)};
             if (seventh) c.tones.push_back(Mod(key.Degree(degree + 6), 12));
         }
         chords.push_back(c);
