@@ -128,7 +128,7 @@ Signal Explosion() {
 Signal Tennis() {
     Signal s = Silence(0.25);
     Rng rng(104);
-    AddRing(s, 0, 950, 0.12, 0.8);
+    AddRing(s, 0, 950, 0.16, 0.8);
     AddRing(s, 0, 1420, 0.06, 0.4, 0.3);
     AddRing(s, 0, 2350, 0.24, 0.35, 0.6);
     AddRing(s, 0, 210, 0.06, 0.6, 0.2);

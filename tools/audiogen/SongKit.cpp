@@ -102,3 +102,13 @@ int OctaveFor(const Key& key, int target) {
 void Crash(Song& s, int row, Inst instrument, double velocity) {
     P(s, Accent).notes.push_back({row, 1, 60, velocity, instrument});
 }
+
+void EndWithFill(Song& s, Channel channel, const std::string& pattern, Inst instrument,
+                 double velocity) {
+    const int last = s.rows - s.rowsPerBar;
+    std::vector<NoteEvent>& notes = P(s, channel).notes;
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [last](const NoteEvent& n) { return n.row >= last; }),
+                notes.end());
+    AddDrums(P(s, channel), last, 1, s.rowsPerBar, pattern, instrument, velocity);
+}

@@ -29,6 +29,10 @@ std::pair<int, int> InventedRange(Inst instrument, int low, int high);
 int OctaveFor(const Key& key, int target);
 // A crash on the first beat of a section.
 void Crash(Song& s, int row, Inst instrument, double velocity);
+// Replaces the last bar of `channel` by a drum fill, which carries the song over its loop into
+// its first bar again.
+void EndWithFill(Song& s, Channel channel, const std::string& pattern, Inst instrument,
+                 double velocity);
 
 // The songs of each theme.
 Song ForestSong(int level);

@@ -130,5 +130,6 @@ Song CastleSong(int level) {
         row += bars * bar;
     }
     s.rows = row;
+    EndWithFill(s, Snare, "x.x.x.x.xxxxXXXX", Inst::Snare, 0.9);
     return s;
 }

@@ -127,5 +127,6 @@ Song ForestSong(int level) {
         row += bars * bar;
     }
     s.rows = row;
+    EndWithFill(s, Snare, "....x...x.x.xXXX", f.snareInst, 1.0);
     return s;
 }

@@ -117,5 +117,6 @@ Song IceSong(int level) {
         row += bars * bar;
     }
     s.rows = row;
+    EndWithFill(s, Snare, "........x.x.xxXX", Inst::Rim, 1.0);
     return s;
 }

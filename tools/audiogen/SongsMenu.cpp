@@ -67,5 +67,6 @@ Song MenuSong() {
         row += bars * bar;
     }
     s.rows = row;
+    EndWithFill(s, Hat, "x.x.x.x.xxXX", Inst::Tambourine, 1.0);
     return s;
 }
