@@ -380,7 +380,7 @@ S3mSample MakeInstrument(Inst instrument) {
         case Inst::Harpsichord: {
             std::vector<Partial> p;
             for (int h = 1; h <= 16; ++h) {
-                const double amp = (0.35 + std::abs(std::sin(kPi * h * 0.1))) / std::pow(h, 0.55);
+                const double amp = (0.35 + std::abs(std::sin(kPi * h * 0.1))) / std::pow(h, 0.8);
                 p.push_back({static_cast<double>(h), amp, 1.6 / (1 + 0.08 * h), 0, 0.1, PhaseOf(h)});
             }
             return Struck(name, 84, 72, 1.6, p, {4000, 1, 0.08, 0.008});

@@ -8,7 +8,6 @@
 
 const Scale kMajor = {0, 2, 4, 5, 7, 9, 11};
 const Scale kDorian = {0, 2, 3, 5, 7, 9, 10};
-const Scale kMixolydian = {0, 2, 4, 5, 7, 9, 10};
 const Scale kLydian = {0, 2, 4, 6, 7, 9, 11};
 const Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
 
@@ -378,8 +377,12 @@ void AddInventedMelody(Part& part, const Key& key, const std::vector<Chord>& cho
             const bool strong = r % (rowsPerBar / 2) == 0;
             std::size_t next = at;
             if (closing && strong) {
-                // Phrase ends: the tonic at the very end, else a chord tone nearby.
-                std::vector<int> targets = finalBar ? std::vector<int>{Mod(key.tonic, 12)} : chord.tones;
+                // Phrase ends: the tonic at the very end where the chord holds it, else a
+                // chord tone nearby.
+                const bool tonicFits = std::find(chord.tones.begin(), chord.tones.end(),
+                                                 Mod(key.tonic, 12)) != chord.tones.end();
+                const std::vector<int> targets =
+                    finalBar && tonicFits ? std::vector<int>{Mod(key.tonic, 12)} : chord.tones;
                 std::size_t best = at;
                 int bestDistance = 1000;
                 for (std::size_t i = 0; i < scale.size(); ++i) {

@@ -14,7 +14,6 @@
 using Scale = std::array<int, 7>;
 extern const Scale kMajor;
 extern const Scale kDorian;
-extern const Scale kMixolydian;
 extern const Scale kLydian;
 extern const Scale kHarmonicMinor;
 

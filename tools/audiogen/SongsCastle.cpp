@@ -9,14 +9,14 @@ namespace {
 
 const char* const kCastleA =
     "1:6 2:2 3:4 1:4 | 5:6 4:2 3:4 2:4 | 3:6 4:2 5:4 6:4 | 5:12 r:4 | "
-    "1':6 7:2 6:4 5:4 | 4:6 3:2 2:4 1:4 | 2:4 3:4 7,:4 2:4 | 1:12 r:4";
+    "1':6 7:2 6:4 5:4 | 4:6 3:2 2:4 1:4 | 2:4 1:2 7,:2 5,:4 7,:4 | 1:12 r:4";
 const char* const kCastleAChords =
-    "i:16 V:16 i:8 VI:8 V:16 VI:8 V:8 iv:8 V:8 V:16 i:16";
+    "i:16 V7:8 i:8 i:12 VI:4 V:16 VI:12 V:4 iv:8 V:4 i:4 V:16 i:16";
 const char* const kCastleB =
-    "3:4 5:4 1':8 | 7:4 1':2 7:2 6:8 | 5:4 6:4 5:4 4:4 | 3:8 2:8 | "
+    "3:4 5:4 1':8 | 7:4 5:4 6:8 | 6:4 5:4 4:4 6:4 | 3:8 2:8 | "
     "3:4 5:4 1':4 3':4 | 2':6 1':2 7:8 | 6:4 5:4 4:4 3:4 | 2:8 7,:8";
 const char* const kCastleBChords =
-    "i:16 V:8 VI:8 iv:16 i:8 V:8 i:16 V:16 VI:8 iv:8 V:16";
+    "i:16 V:8 VI:8 iv:16 i:8 V:8 i:16 V:16 VI:4 i:4 iv:8 V:16";
 const char* const kCastleIntro = "i:16 iv:16 i:16 V:16";
 
 struct CastleLevel {
@@ -116,9 +116,7 @@ Song CastleSong(int level) {
             // A harpsichord alone is thin for a whole hall: strings double it an octave down.
             Double(P(s, Lead), P(s, Counter), row, bars * bar, -12, Inst::Strings, 1.0);
         }
-        if (!intro || c.arp == Inst::Bell) {
-            AddArpeggio(P(s, Arp), chords, row, bar, c.arpPattern, c.arp, 1.0, 72);
-        }
+        AddArpeggio(P(s, Arp), chords, row, bar, c.arpPattern, c.arp, intro ? 0.8 : 1.0, 72);
         AddChords(Pads(s), chords, row, bar, c.padPattern, c.pad, 1.0, 60);
         AddBass(P(s, Bass), chords, row, bar, c.bassPattern, c.bass, 1.0, 33);
         AddDrums(P(s, Kick), row, bars, bar, c.kick, Inst::Kick, 1.0);

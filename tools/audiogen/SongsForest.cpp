@@ -80,7 +80,7 @@ ForestLevel ForestFor(int level) {
 
 Song ForestSong(int level) {
     const ForestLevel f = ForestFor(level);
-    const Key key{f.tonic, level == 3 ? kMixolydian : kMajor};
+    const Key key{f.tonic, kMajor};
     Song s = NewSong("Salt Mariner - Forest " + std::to_string(level), f.tempo, 16);
     const int bar = 16;
     const int octave = OctaveFor(key, 74);

@@ -10,11 +10,11 @@ namespace {
 const char* const kIceA =
     "3:4 5:4 7:4 1':4 | 2':8 7:8 | 1':4 7:4 5:4 3:4 | 4:12 r:4 | "
     "3:4 5:4 7:4 2':4 | 3':8 2':4 1':4 | 7:4 6:4 5:4 6:4 | 5:12 r:4";
-const char* const kIceAChords = "I:16 II:16 I:16 II:16 I:16 vi:16 V:16 I:16";
+const char* const kIceAChords = "I7:16 II:16 I7:16 II:16 I7:16 vi:16 V:16 I:16";
 const char* const kIceB =
     "6:2 7:2 1':4 6:4 5:4 | 3:2 5:2 6:4 5:8 | 6:2 7:2 1':4 2':4 3':4 | 2':12 r:4 | "
     "5':4 3':4 2':4 7:4 | 1':8 6:8 | 7:4 5:4 2':4 1':4 | 7:16";
-const char* const kIceBChords = "vi:16 I:16 vi:8 II:8 II:16 iii:16 vi:16 V:8 II:8 V:16";
+const char* const kIceBChords = "vi:16 I:16 vi:8 II:8 II:16 iii:16 vi:16 V:8 II7:8 V:16";
 const char* const kIceIntro = "I:16 II:16 I:16 II:16";
 
 struct IceLevel {

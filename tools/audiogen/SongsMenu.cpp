@@ -13,7 +13,7 @@ const char* const kSeaA =
 const char* const kSeaAChords = "i:12 i:12 III:12 v:12 i:12 III:12 VII:12 i:12";
 const char* const kSeaB =
     "3':6 2':6 | 1':4 7:2 5:6 | 7:4 7:2 1':4 2':2 | 3':6 5:6 | "
-    "3':6 4':6 | 5':4 4':2 3':4 2':2 | 1':4 2':2 3':4 2':2 | 1':6 5:6";
+    "3':6 4':6 | 5':4 4':2 5':4 3':2 | 1':4 2':2 3':4 2':2 | 1':6 5:6";
 const char* const kSeaBChords = "III:12 i:12 VII:12 i:12 IV:12 v:12 i:12 v:12";
 const char* const kSeaIntro = "i:12 VII:12 i:12 v:12";
 const char* const kSeaCoda = "i:12 VII:12 III:12 v:12";
