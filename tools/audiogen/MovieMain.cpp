@@ -3,6 +3,7 @@
 //   moviegen OUT.mpg [--ffmpeg PATH]     the whole movie, encoded by ffmpeg
 //   moviegen --frame N OUT.png           one frame as a picture, for looking at
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <cstdio>
@@ -33,10 +34,20 @@ int Frame(int index, const char* path) {
     return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
 }
 
+// Cairo and fontconfig hold their font caches until told to let them go, and the sanitizer
+// build's leak check counts whatever is still held at exit.
+int ReleaseFonts(int code) {
+    cairo_debug_reset_static_data();
+    FcFini();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--frame") return Frame(std::atoi(argv[2]), argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "--frame") {
+        return ReleaseFonts(Frame(std::atoi(argv[2]), argv[3]));
+    }
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--ffmpeg")) return Usage();
     // A failing encoder closes its end of the pipe; that is reported, not a reason to die.
     std::signal(SIGPIPE, SIG_IGN);
@@ -45,11 +56,11 @@ int main(int argc, char** argv) {
         std::string error;
         if (!MakeIntroMovie(MovieSpec(), ffmpeg, argv[1], error)) {
             std::fprintf(stderr, "moviegen: %s\n", error.c_str());
-            return 1;
+            return ReleaseFonts(1);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "moviegen: %s\n", e.what());
-        return 1;
+        return ReleaseFonts(1);
     }
-    return 0;
+    return ReleaseFonts(0);
 }
