@@ -64,7 +64,9 @@ TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
         EXPECT_EQ(pcm.samples.front(), 0);
         EXPECT_EQ(pcm.samples.back(), 0);
         float tail = 0;
-        for (std::size_t i = s.size() - 88; i < s.size(); ++i) tail = std::max(tail, std::abs(s[i]));
+        for (std::size_t i = s.size() - 88; i < s.size(); ++i) {
+            tail = std::max(tail, std::abs(s[i]));
+        }
         EXPECT_LT(Db(tail), -30);
         // Under the ceiling, nothing clipped, no offset.
         EXPECT_LE(Db(Peak(s)), kEffectCeilingDb + 0.05);
@@ -251,7 +253,8 @@ TEST(ShippedSongs, NoSongCopiesAnotherOnesPatterns) {
         const int count = bytes[0x24] | (bytes[0x25] << 8);
         const std::size_t pointers = 0x60 + static_cast<std::size_t>(orders + 2 * instruments);
         for (int p = 0; p < count; ++p) {
-            const std::size_t at = 16u * (bytes[pointers + 2 * p] | (bytes[pointers + 2 * p + 1] << 8));
+            const std::size_t at =
+                16u * (bytes[pointers + 2 * p] | (bytes[pointers + 2 * p + 1] << 8));
             ASSERT_LT(at + 2, bytes.size());
             const std::size_t length = bytes[at] | (bytes[at + 1] << 8);
             ASSERT_LE(at + length, bytes.size());

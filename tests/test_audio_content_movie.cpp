@@ -61,11 +61,15 @@ bool Demultiplex(const std::string& ps, Elementary& out, std::string& error) {
             if ((u8(p) & 0xC0) == 0x80) {
                 p += 3 + u8(p + 2);  // MPEG-2 PES header
             } else {
-                while (p < end && u8(p) == 0xFF) ++p;             // stuffing
-                if (p < end && (u8(p) & 0xC0) == 0x40) p += 2;    // buffer size
-                if (p < end && (u8(p) & 0xF0) == 0x20) p += 5;    // PTS
-                else if (p < end && (u8(p) & 0xF0) == 0x30) p += 10;  // PTS and DTS
-                else if (p < end) ++p;                            // 0x0F: neither
+                while (p < end && u8(p) == 0xFF) ++p;           // stuffing
+                if (p < end && (u8(p) & 0xC0) == 0x40) p += 2;  // buffer size
+                if (p < end && (u8(p) & 0xF0) == 0x20) {
+                    p += 5;  // PTS
+                } else if (p < end && (u8(p) & 0xF0) == 0x30) {
+                    p += 10;  // PTS and DTS
+                } else if (p < end) {
+                    ++p;  // 0x0F: neither
+                }
             }
             if (p > end) {
                 error = "a header runs past its packet";
@@ -117,7 +121,8 @@ TEST(IntroMovie, IsMpeg1VideoAndMpegAudioOfFifteenSeconds) {
         ASSERT_EQ(b1 & 0xFE, 0xFCu) << "not MPEG-1 layer II";  // sync, MPEG-1, layer II
         ASSERT_EQ((b2 >> 2) & 3, 0u) << "not 44.1 kHz";
         EXPECT_NE(b3 >> 6, 3u) << "mono";
-        static const int kbps[] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+        static const int kbps[] = {0,   32,  48,  56,  64,  80,  96, 112,
+                                   128, 160, 192, 224, 256, 320, 384};
         const unsigned index = b2 >> 4;
         ASSERT_GE(index, 1u);
         ASSERT_LE(index, 14u);

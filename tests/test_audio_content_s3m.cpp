@@ -64,7 +64,8 @@ std::vector<int16_t> Render(const S3mModule& m, ModulePlayer player, double seco
 double Frequency(const std::vector<int16_t>& stereo, double from, double to) {
     double first = -1, last = -1;
     int crossings = 0;
-    const std::size_t a = static_cast<std::size_t>(from * kRate), b = static_cast<std::size_t>(to * kRate);
+    const std::size_t a = static_cast<std::size_t>(from * kRate),
+                      b = static_cast<std::size_t>(to * kRate);
     for (std::size_t i = a + 1; i < b && 2 * i < stereo.size(); ++i) {
         const double x0 = stereo[2 * (i - 1)], x1 = stereo[2 * i];
         if (x0 < 0 && x1 >= 0) {
@@ -123,10 +124,12 @@ TEST(S3mWriter, PackedCellsReadBackInLibxmp) {
     everything.command = CmdVibrato;
     everything.info = 0x61;
     const Cell cells[] = {
-        {0, 0, Note(60)},           {0, 15, Note(24, 1)}, {5, 3, volumeOnly},
-        {9, 7, commandOnly},        {10, 7, cut},         {63, 8, everything},
+        {0, 0, Note(60)},    {0, 15, Note(24, 1)}, {5, 3, volumeOnly},
+        {9, 7, commandOnly}, {10, 7, cut},         {63, 8, everything},
     };
-    for (const Cell& c : cells) p.rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.channel)] = c.cell;
+    for (const Cell& c : cells) {
+        p.rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.channel)] = c.cell;
+    }
 
     XmpModule x(WriteS3m(m));
     ASSERT_TRUE(x.loaded);
@@ -135,7 +138,7 @@ TEST(S3mWriter, PackedCellsReadBackInLibxmp) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " channel " + std::to_string(c.channel));
         const xmp_event& e = x.Event(0, c.row, c.channel);
         // libxmp counts notes from 1 and volumes from 1, and turns a cut into its key-off.
-        const int note = c.cell.note == kNoteCut ? XMP_KEY_OFF
+        const int note = c.cell.note == kNoteCut  ? XMP_KEY_OFF
                          : c.cell.note == kNoNote ? 0
                                                   : MidiOfS3mNote(c.cell.note) + 1;
         EXPECT_EQ(e.note, note);
@@ -269,9 +272,12 @@ TEST(S3mWriter, RefusesWhatTheFormatCannotHold) {
         {"a loop past the sample", [](S3mModule& m) { m.samples[0].loopEnd = 1 << 20; }},
         {"an empty sample", [](S3mModule& m) { m.samples[0].pcm.clear(); }},
         {"a volume over 64", [](S3mModule& m) { m.patterns[0].rows[0][0].volume = 65; }},
-        {"a note byte with semitone 12", [](S3mModule& m) { m.patterns[0].rows[0][0].note = 0x4C; }},
-        {"an instrument that is not there", [](S3mModule& m) { m.patterns[0].rows[0][0].instrument = 2; }},
-        {"a note on a channel not in use", [](S3mModule& m) { m.patterns[0].rows[0][3] = Note(60); }},
+        {"a note byte with semitone 12",
+         [](S3mModule& m) { m.patterns[0].rows[0][0].note = 0x4C; }},
+        {"an instrument that is not there",
+         [](S3mModule& m) { m.patterns[0].rows[0][0].instrument = 2; }},
+        {"a note on a channel not in use",
+         [](S3mModule& m) { m.patterns[0].rows[0][3] = Note(60); }},
         {"a pan out of range", [](S3mModule& m) { m.pans = {16}; }},
     };
     for (const auto& c : cases) {
@@ -298,14 +304,10 @@ TEST(SongNotation, ChordsTakeTheirQualityFromTheScale) {
         const char* text;
         std::vector<int> tones;  // pitch classes from the root up
     } cases[] = {
-        {&cMajor, "I", {0, 4, 7}},
-        {&cMajor, "ii", {2, 5, 9}},
-        {&cMajor, "V7", {7, 11, 2, 5}},
-        {&cMajor, "vii", {11, 2, 5}},
-        {&cMajor, "bVII", {10, 2, 5}},
-        {&cMajor, "IVsus", {5, 10, 0}},
-        {&aMinor, "i", {9, 0, 4}},
-        {&aMinor, "V", {4, 8, 11}},  // the raised seventh makes it major
+        {&cMajor, "I", {0, 4, 7}},    {&cMajor, "ii", {2, 5, 9}},    {&cMajor, "V7", {7, 11, 2, 5}},
+        {&cMajor, "vii", {11, 2, 5}}, {&cMajor, "bVII", {10, 2, 5}}, {&cMajor, "IVsus", {5, 10, 0}},
+        {&aMinor, "i", {9, 0, 4}},    {&aMinor, "V", {4, 8, 11}},  // the raised seventh makes it
+                                                                   // major
         {&aMinor, "bII", {10, 2, 5}},
     };
     for (const auto& c : cases) {
@@ -328,7 +330,8 @@ TEST(SongNotation, ChordsTakeTheirQualityFromTheScale) {
 TEST(SongNotation, MelodiesLandOnTheirRowsAndFillTheirBars) {
     const Key d{62, kDorian};
     Part part;
-    const int rows = AddMelody(part, d, 16, 12, "5:4 1':2 3,:6 | r:4 7b:2 _:2 2#:4", Inst::Flute, 1.0);
+    const int rows =
+        AddMelody(part, d, 16, 12, "5:4 1':2 3,:6 | r:4 7b:2 _:2 2#:4", Inst::Flute, 1.0);
     EXPECT_EQ(rows, 24);
     ASSERT_EQ(part.notes.size(), 5u);
     const struct {
@@ -358,8 +361,10 @@ TEST(SongArranger, SustainedNotesAreReleasedAndLongOnesGetVibrato) {
     Part lead;
     lead.name = "lead";
     lead.vibrato = true;
-    lead.notes = {{0, 16, 72, 1.0, Inst::Flute}, {16, 4, 74, 1.0, Inst::Flute},
-                  {24, 8, 76, 1.0, Inst::Marimba}, {48, 16, 72, 1.0, Inst::Flute}};
+    lead.notes = {{0, 16, 72, 1.0, Inst::Flute},
+                  {16, 4, 74, 1.0, Inst::Flute},
+                  {24, 8, 76, 1.0, Inst::Marimba},
+                  {48, 16, 72, 1.0, Inst::Flute}};
     Part drums;
     drums.name = "drums";
     drums.notes = {{0, 1, 60, 1.0, Inst::Kick}, {8, 1, 60, 1.0, Inst::Kick}};

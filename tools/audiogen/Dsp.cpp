@@ -75,13 +75,13 @@ struct Coefficients {
 
 }  // namespace
 
-#define SM_BIQUAD(c)                        \
-    Biquad f;                               \
-    f.b0_ = (c).b0 / (c).a0;                \
-    f.b1_ = (c).b1 / (c).a0;                \
-    f.b2_ = (c).b2 / (c).a0;                \
-    f.a1_ = (c).a1 / (c).a0;                \
-    f.a2_ = (c).a2 / (c).a0;                \
+#define SM_BIQUAD(c)         \
+    Biquad f;                \
+    f.b0_ = (c).b0 / (c).a0; \
+    f.b1_ = (c).b1 / (c).a0; \
+    f.b2_ = (c).b2 / (c).a0; \
+    f.a1_ = (c).a1 / (c).a0; \
+    f.a2_ = (c).a2 / (c).a0; \
     return f
 
 Biquad Biquad::LowPass(double hz, double q) {
@@ -114,7 +114,8 @@ Biquad Biquad::Peak(double hz, double q, double gainDb) {
     const double w = 2 * kPi * std::min(hz, kRate * 0.45) / kRate;
     const double alpha = std::sin(w) / (2 * q);
     const double c = std::cos(w);
-    const Coefficients k{1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a};
+    const Coefficients k{1 + alpha * a, -2 * c, 1 - alpha * a,
+                         1 + alpha / a, -2 * c, 1 - alpha / a};
     SM_BIQUAD(k);
 }
 
@@ -126,7 +127,7 @@ Biquad Biquad::HighShelf(double hz, double gainDb) {
     const double r = 2 * std::sqrt(a) * alpha;
     const Coefficients k{a * ((a + 1) + (a - 1) * c + r), -2 * a * ((a - 1) + (a + 1) * c),
                          a * ((a + 1) + (a - 1) * c - r), (a + 1) - (a - 1) * c + r,
-                         2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - r};
+                         2 * ((a - 1) - (a + 1) * c),     (a + 1) - (a - 1) * c - r};
     SM_BIQUAD(k);
 }
 

@@ -12,7 +12,9 @@ namespace {
 
 double T(std::size_t i) { return static_cast<double>(i) / kRate; }
 
-Signal Silence(double seconds) { return Signal(static_cast<std::size_t>(SecondsToSamples(seconds)), 0.0f); }
+Signal Silence(double seconds) {
+    return Signal(static_cast<std::size_t>(SecondsToSamples(seconds)), 0.0f);
+}
 
 // Exponential glide from `from` to `to` over `time` seconds, then held.
 double Glide(double t, double from, double to, double time) {
@@ -67,7 +69,8 @@ Signal Ouch() {
     Biquad tilt = Biquad::LowPass(1200, 0.6);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
-        const double pitch = Curve(t, {{0, 360}, {0.06, 430}, {0.3, 290}}) * (1 + 0.01 * rng.Signed());
+        const double pitch =
+            Curve(t, {{0, 360}, {0.06, 430}, {0.3, 290}}) * (1 + 0.01 * rng.Signed());
         // A glottal pulse: a saw whose highs fall away as a voice's do, with breath in it.
         const double source = tilt.Process(static_cast<float>(glottis.Saw(pitch))) * 1.5 +
                               0.25 * rng.Signed() * Decay(t, 0.08);
@@ -112,7 +115,8 @@ Signal Explosion() {
         const double roar = body.Process(static_cast<float>(rng.Signed()), cutoff, 0.8).low;
         const double sub = thump.Sine(Glide(t, 90, 38, 0.25)) * Decay(t, 0.45);
         // Driven into a soft clip for grit.
-        const double v = std::tanh(2.5 * roar * Decay(t, 0.8) * Rise(t, 0.003)) * 0.7 + 0.8 * sub * Rise(t, 0.002);
+        const double v = std::tanh(2.5 * roar * Decay(t, 0.8) * Rise(t, 0.003)) * 0.7 +
+                         0.8 * sub * Rise(t, 0.002);
         s[i] = static_cast<float>(v);
     }
     AddNoise(s, 0, Biquad::HighPass(1500), 0.9, 0.0003, 0.02, rng);
@@ -170,9 +174,12 @@ Signal Jaguar() {
         // Fast tremble of the throat makes the growl.
         const double flutter = 0.6 + 0.4 * rough.Sine(27);
         const double source = voice.Saw(pitch) * flutter + 0.2 * rng.Signed();
-        const double v = f1.Process(static_cast<float>(source), Curve(t, {{0, 450}, {0.4, 700}, {0.9, 500}}), 3).band +
-                         0.6 * f2.Process(static_cast<float>(source), 1150, 4).band;
-        s[i] = dark.Process(static_cast<float>(v * Rise(t, 0.08) * Curve(t, {{0, 1}, {0.5, 1}, {0.9, 0}})));
+        const double v =
+            f1.Process(static_cast<float>(source), Curve(t, {{0, 450}, {0.4, 700}, {0.9, 500}}), 3)
+                .band +
+            0.6 * f2.Process(static_cast<float>(source), 1150, 4).band;
+        s[i] = dark.Process(
+            static_cast<float>(v * Rise(t, 0.08) * Curve(t, {{0, 1}, {0.5, 1}, {0.9, 0}})));
     }
     return s;
 }
@@ -244,7 +251,8 @@ Signal Kick() {
     Oscillator osc;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
-        s[i] = static_cast<float>(0.9 * osc.Sine(Glide(t, 150, 90, 0.05)) * Rise(t, 0.001) * Decay(t, 0.12));
+        s[i] = static_cast<float>(0.9 * osc.Sine(Glide(t, 150, 90, 0.05)) * Rise(t, 0.001) *
+                                  Decay(t, 0.12));
     }
     AddNoise(s, 0, Biquad::BandPass(520, 3), 1.2, 0.0005, 0.06, rng);
     AddNoise(s, 0, Biquad::BandPass(1300, 4), 0.5, 0.0005, 0.03, rng);
@@ -262,7 +270,8 @@ Signal Break() {
     for (int k = 0; k < 9; ++k) {
         const double at = 0.015 + 0.42 * std::pow(rng.Unit(), 1.3);
         const double hz = 400 + 1500 * rng.Unit();
-        AddNoise(s, at, Biquad::BandPass(hz, 8 + 8 * rng.Unit()), 2.5 * (1 - at), 0.0005, 0.04, rng);
+        AddNoise(s, at, Biquad::BandPass(hz, 8 + 8 * rng.Unit()), 2.5 * (1 - at), 0.0005, 0.04,
+                 rng);
         AddRing(s, at, hz, 0.03, 0.2 * (1 - at), rng.Unit());
     }
     return s;
@@ -327,7 +336,8 @@ Signal Fall() {
         const double swell = Curve(t, {{0, 0.3}, {0.45, 1}, {0.75, 0.8}});
         const double tone = osc.Sine(hz);
         const double breath = air.Process(static_cast<float>(rng.Signed()), hz * 1.5, 3).band;
-        s[i] = soften.Process(static_cast<float>((0.8 * tone + 0.6 * breath) * swell * Rise(t, 0.03)));
+        s[i] =
+            soften.Process(static_cast<float>((0.8 * tone + 0.6 * breath) * swell * Rise(t, 0.03)));
     }
     return s;
 }
@@ -339,7 +349,8 @@ Signal Strike() {
     Oscillator osc;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = T(i);
-        s[i] = static_cast<float>(osc.Sine(Glide(t, 75, 40, 0.2)) * Rise(t, 0.001) * Decay(t, 0.38));
+        s[i] =
+            static_cast<float>(osc.Sine(Glide(t, 75, 40, 0.2)) * Rise(t, 0.001) * Decay(t, 0.38));
     }
     AddNoise(s, 0, Biquad::LowPass(1500), 1.2, 0.0005, 0.1, rng);
     AddRing(s, 0.004, 880, 0.25, 0.35);
@@ -359,7 +370,8 @@ Signal Screech() {
         const double index = 2.2 * Curve(t, {{0, 1}, {0.62, 0.4}});
         const double m = modulator.Sine(hz * 0.5);
         const double v = std::sin(2 * kPi * carrier.Step(hz) + index * m);
-        s[i] = soften.Process(static_cast<float>(v * Rise(t, 0.015) * Curve(t, {{0, 1}, {0.2, 0.9}, {0.62, 0}})));
+        s[i] = soften.Process(
+            static_cast<float>(v * Rise(t, 0.015) * Curve(t, {{0, 1}, {0.2, 0.9}, {0.62, 0}})));
     }
     return s;
 }

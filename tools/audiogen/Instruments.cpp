@@ -14,7 +14,7 @@ namespace {
 // ---- tonal instruments: sums of partials ----
 
 struct Partial {
-    double ratio;            // of the fundamental
+    double ratio;  // of the fundamental
     double amp;
     double decay = 0;        // seconds to -60 dB; 0 holds the level (looped tones)
     double flare = 0;        // extra level at the onset...
@@ -116,11 +116,15 @@ void AddNoise(Signal& out, const Shape& s, const Noise& n, uint64_t seed) {
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = i / s.rate;
         double v = 0;
-        if (n.burst > 0) v += n.burst * FlareEnvelope(t, n.burstTime, loopTime) * f.Process(static_cast<float>(rng.Signed()));
+        if (n.burst > 0) {
+            v += n.burst * FlareEnvelope(t, n.burstTime, loopTime) *
+                 f.Process(static_cast<float>(rng.Signed()));
+        }
         if (!steady.empty()) {
             const long k = static_cast<long>(i) - loopStart;
             const long len = static_cast<long>(steady.size());
-            v += n.steady * Rise(t, s.attack) * steady[static_cast<std::size_t>(((k % len) + len) % len)];
+            v += n.steady * Rise(t, s.attack) *
+                 steady[static_cast<std::size_t>(((k % len) + len) % len)];
         }
         out[i] += static_cast<float>(v);
     }
@@ -161,12 +165,15 @@ void AddEnsemble(std::vector<Partial>& out, int harmonic, double amp, int loopCy
     int voice = 0;
     for (double d : detunePerHarmonic) {
         const double offset = std::round(d * harmonic);
-        out.push_back({harmonic + offset / loopCycles, amp / std::sqrt(static_cast<double>(detunePerHarmonic.size())), 0, 0, 0.1,
+        out.push_back({harmonic + offset / loopCycles,
+                       amp / std::sqrt(static_cast<double>(detunePerHarmonic.size())), 0, 0, 0.1,
                        PhaseOf(harmonic * 7 + voice++)});
     }
 }
 
-double Rolloff(double h, double corner, double power = 2) { return 1 / (1 + std::pow(h / corner, power)); }
+double Rolloff(double h, double corner, double power = 2) {
+    return 1 / (1 + std::pow(h / corner, power));
+}
 
 // A resonance of the body or the voice: gain near `hz`.
 double Formant(double hz, double centre, double width) {
@@ -187,8 +194,8 @@ S3mSample Flute(const char* name, double breath, std::initializer_list<double> h
     return Finish(name, s, sig);
 }
 
-S3mSample Struck(const char* name, int period, double midi, double seconds,
-                 std::vector<Partial> p, Noise noise, double attack = 0.002) {
+S3mSample Struck(const char* name, int period, double midi, double seconds, std::vector<Partial> p,
+                 Noise noise, double attack = 0.002) {
     Shape s{period, RateFor(period, midi), attack, seconds};
     Signal sig = RenderPartials(s, p);
     AddNoise(sig, s, noise, static_cast<uint64_t>(period * 31 + midi));
@@ -202,8 +209,8 @@ std::vector<Partial> Plucked(int count, double pluckPoint, double tilt, double s
     for (int h = 1; h <= count; ++h) {
         const double amp = std::abs(std::sin(kPi * h * pluckPoint)) / std::pow(h, tilt);
         // Spread phases keep the attack's peak low in a busy mix.
-        p.push_back({static_cast<double>(h), amp, seconds / (1 + damping * (h - 1)), 0, 0.1,
-                     PhaseOf(h)});
+        p.push_back(
+            {static_cast<double>(h), amp, seconds / (1 + damping * (h - 1)), 0, 0.1, PhaseOf(h)});
     }
     return p;
 }
@@ -221,7 +228,8 @@ S3mSample EPiano() {
         const double index = 1.6 * Decay(t, 0.7) + 0.3;
         const double body = std::sin(phase + index * std::sin(phase));
         const double tine = 0.12 * Decay(t, 0.08) * std::sin(14 * phase);
-        sig[static_cast<std::size_t>(i)] = static_cast<float>((body * Decay(t, seconds) + tine) * Rise(t, 0.003));
+        sig[static_cast<std::size_t>(i)] =
+            static_cast<float>((body * Decay(t, seconds) + tine) * Rise(t, 0.003));
     }
     Shape s{period, rate, 0.003, seconds};
     return Finish("e-piano", s, sig);
@@ -242,7 +250,9 @@ S3mSample Drum(const char* name, Signal sig) {
     return sample;
 }
 
-Signal Frames(double seconds) { return Signal(static_cast<std::size_t>(SecondsToSamples(seconds)), 0.0f); }
+Signal Frames(double seconds) {
+    return Signal(static_cast<std::size_t>(SecondsToSamples(seconds)), 0.0f);
+}
 
 // A drum head: a sine gliding down from `startHz` to `endHz`.
 Signal Membrane(double seconds, double startHz, double endHz, double glide, double decay,
@@ -263,7 +273,8 @@ void AddFilteredNoise(Signal& sig, Biquad filter, double level, double decay, ui
     Rng rng(seed);
     for (std::size_t i = 0; i < sig.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        sig[i] += static_cast<float>(level * Decay(t, decay) * Rise(t, attack) * filter.Process(static_cast<float>(rng.Signed())));
+        sig[i] += static_cast<float>(level * Decay(t, decay) * Rise(t, attack) *
+                                     filter.Process(static_cast<float>(rng.Signed())));
     }
 }
 
@@ -279,12 +290,14 @@ Signal Metal(double seconds, double scale, double decay, double bandHz) {
         const double t = static_cast<double>(i) / kRate;
         double v = 0;
         for (int k = 0; k < 6; ++k) v += osc[static_cast<std::size_t>(k)].Square(freqs[k] * scale);
-        sig[i] = static_cast<float>(high.Process(band.Process(static_cast<float>(v / 6))) * Decay(t, decay));
+        sig[i] = static_cast<float>(high.Process(band.Process(static_cast<float>(v / 6))) *
+                                    Decay(t, decay));
     }
     return sig;
 }
 
-void AddSines(Signal& sig, std::initializer_list<std::pair<double, double>> hzAndDecay, double level) {
+void AddSines(Signal& sig, std::initializer_list<std::pair<double, double>> hzAndDecay,
+              double level) {
     int k = 0;
     for (const auto& [hz, decay] : hzAndDecay) {
         Oscillator osc(0);
@@ -353,15 +366,13 @@ S3mSample MakeInstrument(Inst instrument) {
         case Inst::Whistle:
             return Flute(name, 1.3, {1.0, 0.18, 0.06, 0.02});
         case Inst::Marimba:
-            return Struck(name, 84, 72, 1.2,
-                          {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
+            return Struck(name, 84, 72, 1.2, {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
                           {3000, 1, 0.15, 0.01});
         case Inst::Guitar:
             return Struck(name, 168, 60, 1.8, Plucked(24, 0.18, 0.9, 1.8, 0.12),
                           {2500, 0.8, 0.05, 0.01}, 0.003);
         case Inst::Kalimba:
-            return Struck(name, 84, 72, 1.3,
-                          {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
+            return Struck(name, 84, 72, 1.3, {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
                           {3500, 1, 0.08, 0.006});
         case Inst::PluckBass: {
             std::vector<Partial> p = Plucked(12, 0.3, 1.1, 1.4, 0.25);
@@ -369,9 +380,14 @@ S3mSample MakeInstrument(Inst instrument) {
         }
         case Inst::Organ: {
             Shape s{128, RateFor(128, 60), 0.025, 0, 262, 0.08};
-            std::vector<Partial> p = {{0.5, 0.45}, {1, 1.0}, {2, 0.55}, {3, 0.22},
-                                      {4, 0.35, 0, 0.6, 0.05}, {6, 0.12, 0, 0.8, 0.05},
-                                      {8, 0.15, 0, 0.8, 0.05}, {1 + 1.0 / 262, 0.35, 0, 0, 0.1, 0.3},
+            std::vector<Partial> p = {{0.5, 0.45},
+                                      {1, 1.0},
+                                      {2, 0.55},
+                                      {3, 0.22},
+                                      {4, 0.35, 0, 0.6, 0.05},
+                                      {6, 0.12, 0, 0.8, 0.05},
+                                      {8, 0.15, 0, 0.8, 0.05},
+                                      {1 + 1.0 / 262, 0.35, 0, 0, 0.1, 0.3},
                                       {2 + 2.0 / 262, 0.2, 0, 0, 0.1, 0.7}};
             Signal sig = RenderPartials(s, p);
             AddNoise(sig, s, {3000, 2, 0.12, 0.04, 0}, 21);
@@ -381,7 +397,8 @@ S3mSample MakeInstrument(Inst instrument) {
             std::vector<Partial> p;
             for (int h = 1; h <= 16; ++h) {
                 const double amp = (0.35 + std::abs(std::sin(kPi * h * 0.1))) / std::pow(h, 0.8);
-                p.push_back({static_cast<double>(h), amp, 1.6 / (1 + 0.08 * h), 0, 0.1, PhaseOf(h)});
+                p.push_back(
+                    {static_cast<double>(h), amp, 1.6 / (1 + 0.08 * h), 0, 0.1, PhaseOf(h)});
             }
             return Struck(name, 84, 72, 1.6, p, {4000, 1, 0.08, 0.008});
         }
@@ -397,7 +414,8 @@ S3mSample MakeInstrument(Inst instrument) {
             for (int h = 1; h <= 18; ++h) {
                 const double amp = Rolloff(h, 6) / std::pow(h, 0.9);
                 for (double d : {-1.0, 1.0}) {
-                    p.push_back({h + d * h / 262.0, amp, 0, 0.8 * h / 6.0, 0.12, PhaseOf(h * 3 + (d > 0))});
+                    p.push_back(
+                        {h + d * h / 262.0, amp, 0, 0.8 * h / 6.0, 0.12, PhaseOf(h * 3 + (d > 0))});
                 }
             }
             Signal sig = RenderPartials(s, p);
@@ -411,7 +429,8 @@ S3mSample MakeInstrument(Inst instrument) {
             for (int h = 1; h <= 30; ++h) {
                 const double hz = h * f0;
                 const double amp = (0.15 + Formant(hz, 750, 150) + 0.6 * Formant(hz, 1100, 180) +
-                                    0.25 * Formant(hz, 2600, 250)) * Rolloff(h, 8) / std::sqrt(static_cast<double>(h));
+                                    0.25 * Formant(hz, 2600, 250)) *
+                                   Rolloff(h, 8) / std::sqrt(static_cast<double>(h));
                 AddEnsemble(p, h, amp, 525, {-2, 0, 2.2});
             }
             Signal sig = RenderPartials(s, p);
@@ -426,13 +445,22 @@ S3mSample MakeInstrument(Inst instrument) {
         }
         case Inst::Timpani:
             return Struck(name, 250, 43, 2.0,
-                          {{1, 1, 2.0}, {1.5, 0.5, 1.2}, {1.98, 0.35, 0.9}, {2.44, 0.2, 0.6},
+                          {{1, 1, 2.0},
+                           {1.5, 0.5, 1.2},
+                           {1.98, 0.35, 0.9},
+                           {2.44, 0.2, 0.6},
                            {2.9, 0.12, 0.4}},
                           {300, 0.8, 0.5, 0.06});
         case Inst::Bell:
             return Struck(name, 128, 60, 2.2,
-                          {{0.5, 0.4, 3.5}, {1, 1, 2.5}, {1.19, 0.45, 2.0}, {1.5, 0.3, 1.6},
-                           {2, 0.45, 1.2}, {2.52, 0.2, 0.8}, {3, 0.15, 0.6}, {4.1, 0.1, 0.3}},
+                          {{0.5, 0.4, 3.5},
+                           {1, 1, 2.5},
+                           {1.19, 0.45, 2.0},
+                           {1.5, 0.3, 1.6},
+                           {2, 0.45, 1.2},
+                           {2.52, 0.2, 0.8},
+                           {3, 0.15, 0.6},
+                           {4.1, 0.1, 0.3}},
                           {2500, 1, 0.1, 0.01});
         case Inst::Celesta:
             return Struck(name, 64, 77, 1.6,
@@ -465,7 +493,8 @@ S3mSample MakeInstrument(Inst instrument) {
             std::vector<Partial> p;
             const double f0 = s.rate / s.period;
             for (int h = 1; h <= 20; ++h) {
-                const double amp = Rolloff(h, 9) / std::pow(h, 0.7) * (1 + 0.8 * Formant(h * f0, 1500, 400));
+                const double amp =
+                    Rolloff(h, 9) / std::pow(h, 0.7) * (1 + 0.8 * Formant(h * f0, 1500, 400));
                 AddEnsemble(p, h, amp, 262, {0, 2});
             }
             Signal sig = RenderPartials(s, p);
@@ -571,7 +600,8 @@ S3mSample MakeInstrument(Inst instrument) {
                 const double t = static_cast<double>(i) / kRate;
                 // The jingles rattle against each other for a moment.
                 const double rattle = 0.6 + 0.4 * std::sin(2 * kPi * 38 * t);
-                sig[i] = static_cast<float>(rattle * Decay(t, 0.25) * Rise(t, 0.002) * band.Process(static_cast<float>(rng.Signed())));
+                sig[i] = static_cast<float>(rattle * Decay(t, 0.25) * Rise(t, 0.002) *
+                                            band.Process(static_cast<float>(rng.Signed())));
             }
             AddSines(sig, {{5400, 0.2}, {7100, 0.15}, {9000, 0.1}}, 0.15);
             return Drum(name, sig);
@@ -625,10 +655,12 @@ double InstrumentGain(Inst instrument) {
     if (!RenderModule(WriteS3m(m), request, result, error)) throw std::runtime_error(error);
     Signal mono;
     for (std::size_t i = 0; i + 1 < result.pcm.samples.size(); i += 2) {
-        mono.push_back(static_cast<float>((result.pcm.samples[i] + result.pcm.samples[i + 1]) / 65536.0));
+        mono.push_back(
+            static_cast<float>((result.pcm.samples[i] + result.pcm.samples[i + 1]) / 65536.0));
     }
     const double reference = info.drum ? -24 : -20;
-    const double gain = std::min(1.0, std::pow(10.0, (reference - MomentaryLoudnessDb(mono)) / 20) * info.trim);
+    const double gain =
+        std::min(1.0, std::pow(10.0, (reference - MomentaryLoudnessDb(mono)) / 20) * info.trim);
     gains[instrument] = gain;
     return gain;
 }

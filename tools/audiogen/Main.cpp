@@ -91,10 +91,9 @@ int Render(int argc, char** argv) {
         return 1;
     }
     WriteIfChanged(argv[3], EncodeWav(result.pcm));
-    std::printf("%s: %.1f s through %s, peak %.1f dBFS, back at the start after %.2f s\n",
-                argv[3], result.pcm.samples.size() / 2.0 / request.rate,
-                PlayerName(request.player), 20 * std::log10(std::max(1, result.peak) / 32768.0),
-                result.loopAt);
+    std::printf("%s: %.1f s through %s, peak %.1f dBFS, back at the start after %.2f s\n", argv[3],
+                result.pcm.samples.size() / 2.0 / request.rate, PlayerName(request.player),
+                20 * std::log10(std::max(1, result.peak) / 32768.0), result.loopAt);
     return 0;
 }
 
@@ -116,11 +115,11 @@ int Info(int argc, char** argv) {
                 continue;
             }
             const double seconds = result.pcm.samples.size() / 2.0 / request.rate;
-            std::printf("  %-10s one pass %.2f s (its own estimate %.2f s), RMS %.1f dBFS, "
-                        "peak %.1f dBFS\n",
-                        PlayerName(player), seconds, result.lengthMs / 1000.0,
-                        RmsDb(result.pcm.samples),
-                        20 * std::log10(std::max(1, result.peak) / 32768.0));
+            std::printf(
+                "  %-10s one pass %.2f s (its own estimate %.2f s), RMS %.1f dBFS, "
+                "peak %.1f dBFS\n",
+                PlayerName(player), seconds, result.lengthMs / 1000.0, RmsDb(result.pcm.samples),
+                20 * std::log10(std::max(1, result.peak) / 32768.0));
         }
     }
     return 0;

@@ -222,8 +222,8 @@ void Gulls(cairo_t* cr, const Scene& s) {
         cairo_set_line_width(cr, 1.8);
         cairo_move_to(cr, x - size, y - lift);
         cairo_curve_to(cr, x - size * 0.6, y - lift * 1.2, x - size * 0.2, y - lift * 0.4, x, y);
-        cairo_curve_to(cr, x + size * 0.2, y - lift * 0.4, x + size * 0.6, y - lift * 1.2,
-                       x + size, y - lift);
+        cairo_curve_to(cr, x + size * 0.2, y - lift * 0.4, x + size * 0.6, y - lift * 1.2, x + size,
+                       y - lift);
         cairo_stroke(cr);
     }
 }
@@ -349,7 +349,8 @@ void DrawIntroFrame(const MovieSpec& spec, int index, unsigned char* bgra) {
     Gulls(cr, s);
     Title(cr, s);
     // In from black and out to black.
-    const double light = Smooth(s.t, 0, 1.5) * (1 - Smooth(s.t, spec.seconds - 1.4, spec.seconds - 0.1));
+    const double light =
+        Smooth(s.t, 0, 1.5) * (1 - Smooth(s.t, spec.seconds - 1.4, spec.seconds - 0.1));
     if (light < 1) {
         cairo_identity_matrix(cr);
         cairo_rectangle(cr, 0, 0, spec.width, spec.height);
@@ -372,14 +373,16 @@ bool MakeIntroMovie(const MovieSpec& spec, const std::string& ffmpeg, const std:
     const std::string seconds = std::to_string(spec.seconds);
     // The arguments go to ffmpeg as they are; no shell sees them.
     std::vector<std::string> args = {
-        ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-        "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-r", fps, "-i", "pipe:0",
-        "-i", audioPath,
-        "-map", "0:v", "-map", "1:a",
-        "-c:v", "mpeg1video", "-pix_fmt", "yuv420p", "-b:v", "5M", "-maxrate", "7M",
-        "-bufsize", "2M", "-g", "15", "-bf", "2",
-        "-c:a", "mp2", "-b:a", "192k", "-ar", "44100", "-ac", "2",
-        "-t", seconds, "-f", "mpeg", partPath};
+        ffmpeg,     "-hide_banner", "-loglevel", "error",      "-nostdin",
+        "-y",       "-f",           "rawvideo",  "-pix_fmt",   "bgra",
+        "-s",       size,           "-r",        fps,          "-i",
+        "pipe:0",   "-i",           audioPath,   "-map",       "0:v",
+        "-map",     "1:a",          "-c:v",      "mpeg1video", "-pix_fmt",
+        "yuv420p",  "-b:v",         "5M",        "-maxrate",   "7M",
+        "-bufsize", "2M",           "-g",        "15",         "-bf",
+        "2",        "-c:a",         "mp2",       "-b:a",       "192k",
+        "-ar",      "44100",        "-ac",       "2",          "-t",
+        seconds,    "-f",           "mpeg",      partPath};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -395,7 +398,8 @@ bool MakeIntroMovie(const MovieSpec& spec, const std::string& ffmpeg, const std:
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&child, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[0]);
     if (spawned != 0) {

@@ -76,9 +76,8 @@ int Key::Degree(int degree) const {
 }
 
 std::vector<Chord> ParseChords(const Key& key, const std::string& text) {
-    static const std::map<std::string, int> kNumerals = {{"i", 1}, {"ii", 2}, {"iii", 3},
-                                                         {"iv", 4}, {"v", 5}, {"vi", 6},
-                                                         {"vii", 7}};
+    static const std::map<std::string, int> kNumerals = {{"i", 1}, {"ii", 2}, {"iii", 3}, {"iv", 4},
+                                                         {"v", 5}, {"vi", 6}, {"vii", 7}};
     std::vector<Chord> chords;
     int row = 0;
     int length = 16;
@@ -198,13 +197,25 @@ void AddBass(Part& part, const std::vector<Chord>& chords, int row, int rowsPerB
         int midi = root;
         double v = velocity;
         switch (c) {
-            case 'R': break;
-            case 'r': v *= 0.75; break;
-            case '5': midi = root + iv[2]; break;
-            case '3': midi = root + iv[1]; break;
-            case 'O': midi = root + 12; break;
-            case 'L': midi = root + iv[2] - 12 >= lowest ? root + iv[2] - 12 : root + iv[2]; break;
-            default: Fail("bad bass pattern", pattern);
+            case 'R':
+                break;
+            case 'r':
+                v *= 0.75;
+                break;
+            case '5':
+                midi = root + iv[2];
+                break;
+            case '3':
+                midi = root + iv[1];
+                break;
+            case 'O':
+                midi = root + 12;
+                break;
+            case 'L':
+                midi = root + iv[2] - 12 >= lowest ? root + iv[2] - 12 : root + iv[2];
+                break;
+            default:
+                Fail("bad bass pattern", pattern);
         }
         part.notes.push_back({row + r, 1, midi, v, instrument});
         open = static_cast<int>(part.notes.size()) - 1;
@@ -248,7 +259,9 @@ std::vector<int> Voice(const Chord& chord, const std::vector<int>& previous, int
     std::vector<int> pcs = chord.tones;
     // With more tones than voices the fifth goes first.
     while (static_cast<int>(pcs.size()) > voices) pcs.erase(pcs.begin() + 2);
-    while (static_cast<int>(pcs.size()) < voices) pcs.push_back(pcs[pcs.size() % chord.tones.size()]);
+    while (static_cast<int>(pcs.size()) < voices) {
+        pcs.push_back(pcs[pcs.size() % chord.tones.size()]);
+    }
     std::vector<std::vector<int>> options(pcs.size());
     for (std::size_t i = 0; i < pcs.size(); ++i) {
         for (int n = AtOrAbove(pcs[i], low); n <= high; n += 12) options[i].push_back(n);
@@ -282,9 +295,8 @@ std::vector<int> Voice(const Chord& chord, const std::vector<int>& previous, int
 
 }  // namespace
 
-void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int row,
-               int rowsPerBar, const std::string& pattern, Inst instrument, double velocity,
-               int centre) {
+void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int row, int rowsPerBar,
+               const std::string& pattern, Inst instrument, double velocity, int centre) {
     if (static_cast<int>(pattern.size()) != rowsPerBar) Fail("chord pattern length", pattern);
     const int rows = RowsOf(chords);
     const int count = static_cast<int>(voices.size());
@@ -297,7 +309,10 @@ void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int 
         // A change of chord under a held one strikes the new chord.
         if (c == '.' && sounding && sounding != &chord) c = 'x';
         if (c == '.') continue;
-        for (int i = 0; i < count; ++i) Close(voices[static_cast<std::size_t>(i)]->notes, open[static_cast<std::size_t>(i)], row + r, c == '-');
+        for (int i = 0; i < count; ++i) {
+            Close(voices[static_cast<std::size_t>(i)]->notes, open[static_cast<std::size_t>(i)],
+                  row + r, c == '-');
+        }
         sounding = nullptr;
         if (c == '-') continue;
         if (c != 'x' && c != 'X') Fail("bad chord pattern", pattern);
@@ -310,7 +325,10 @@ void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int 
         }
         sounding = &chord;
     }
-    for (int i = 0; i < count; ++i) Close(voices[static_cast<std::size_t>(i)]->notes, open[static_cast<std::size_t>(i)], row + rows, false);
+    for (int i = 0; i < count; ++i) {
+        Close(voices[static_cast<std::size_t>(i)]->notes, open[static_cast<std::size_t>(i)],
+              row + rows, false);
+    }
 }
 
 void AddDrums(Part& part, int row, int bars, int rowsPerBar, const std::string& pattern,
@@ -386,7 +404,8 @@ void AddInventedMelody(Part& part, const Key& key, const std::vector<Chord>& cho
                 std::size_t best = at;
                 int bestDistance = 1000;
                 for (std::size_t i = 0; i < scale.size(); ++i) {
-                    const bool fits = std::find(targets.begin(), targets.end(), Mod(scale[i], 12)) != targets.end();
+                    const bool fits = std::find(targets.begin(), targets.end(),
+                                                Mod(scale[i], 12)) != targets.end();
                     const int distance = std::abs(static_cast<int>(i) - static_cast<int>(at));
                     if (fits && distance < bestDistance) {
                         bestDistance = distance;
@@ -399,7 +418,8 @@ void AddInventedMelody(Part& part, const Key& key, const std::vector<Chord>& cho
                 std::vector<std::size_t> near;
                 for (std::size_t i = 0; i < scale.size(); ++i) {
                     const int distance = std::abs(static_cast<int>(i) - static_cast<int>(at));
-                    const bool tone = std::find(chord.tones.begin(), chord.tones.end(), Mod(scale[i], 12)) != chord.tones.end();
+                    const bool tone = std::find(chord.tones.begin(), chord.tones.end(),
+                                                Mod(scale[i], 12)) != chord.tones.end();
                     if (tone && distance <= 3) near.push_back(i);
                 }
                 if (!near.empty()) next = near[rng.Next() % near.size()];
@@ -407,8 +427,11 @@ void AddInventedMelody(Part& part, const Key& key, const std::vector<Chord>& cho
                 // A step, or now and then a skip of a third; turn back at the edges.
                 const int move = (rng.Unit() < 0.75 ? 1 : 2) * (rng.Unit() < 0.5 ? -1 : 1);
                 long target = static_cast<long>(at) + move;
-                if (target < 0 || target >= static_cast<long>(scale.size())) target = static_cast<long>(at) - move;
-                next = static_cast<std::size_t>(std::clamp<long>(target, 0, static_cast<long>(scale.size()) - 1));
+                if (target < 0 || target >= static_cast<long>(scale.size())) {
+                    target = static_cast<long>(at) - move;
+                }
+                next = static_cast<std::size_t>(
+                    std::clamp<long>(target, 0, static_cast<long>(scale.size()) - 1));
             }
             at = next;
             const double v = velocity * (strong ? 1.0 : 0.85);
@@ -459,7 +482,8 @@ S3mModule Arrange(const Song& song, double mix) {
     }
     const int patternRows = 4 * song.rowsPerBar;
     if (patternRows > kS3mRows || song.rows <= 0 || song.rows % patternRows != 0) {
-        throw std::invalid_argument(song.title + ": the song must fill whole patterns of four bars");
+        throw std::invalid_argument(song.title +
+                                    ": the song must fill whole patterns of four bars");
     }
     S3mModule m;
     m.title = song.title;
@@ -481,10 +505,14 @@ S3mModule Arrange(const Song& song, double mix) {
         for (std::size_t i = 0; i < notes.size(); ++i) {
             NoteEvent& n = notes[i];
             if (n.row < 0 || n.row >= song.rows) {
-                throw std::invalid_argument(song.title + "/" + part.name + ": a note outside the song");
+                throw std::invalid_argument(song.title + "/" + part.name +
+                                            ": a note outside the song");
             }
             const int next = i + 1 < notes.size() ? notes[i + 1].row : song.rows;
-            if (next == n.row) throw std::invalid_argument(song.title + "/" + part.name + ": two notes on one row");
+            if (next == n.row) {
+                throw std::invalid_argument(song.title + "/" + part.name +
+                                            ": two notes on one row");
+            }
             n.length = std::min(n.length, next - n.row);
         }
         for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -518,7 +546,8 @@ S3mModule Arrange(const Song& song, double mix) {
                 if (n.length >= 2 && info.sustained) {
                     S3mCell& last = cellAt(end - 1, channel);
                     last.command = CmdVolumeSlide;
-                    last.info = static_cast<uint8_t>(std::min(15, (vol + song.speed - 2) / (song.speed - 1)));
+                    last.info = static_cast<uint8_t>(
+                        std::min(15, (vol + song.speed - 2) / (song.speed - 1)));
                 }
                 if (end < song.rows) {
                     cellAt(end, channel).note = kNoteCut;
@@ -537,7 +566,8 @@ S3mModule Arrange(const Song& song, double mix) {
         S3mPattern pattern;
         for (int r = 0; r < patternRows; ++r) {
             for (int c = 0; c < m.channels; ++c) {
-                pattern.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = cellAt(p * patternRows + r, c);
+                pattern.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                    cellAt(p * patternRows + r, c);
             }
         }
         if (p == 0) {

@@ -25,9 +25,9 @@ struct Key {
 };
 
 struct Chord {
-    int row;     // where it starts, in rows from the start of its progression
-    int length;  // rows
-    int root;    // pitch class, 0-11
+    int row;                 // where it starts, in rows from the start of its progression
+    int length;              // rows
+    int root;                // pitch class, 0-11
     std::vector<int> tones;  // pitch classes from the root up: root, third, fifth[, seventh]
 };
 
@@ -50,9 +50,9 @@ struct NoteEvent {
 // One channel of the song. Notes never overlap: a note ends where the next one starts.
 struct Part {
     std::string name;
-    int pan = 8;            // 0 (left) - 15 (right)
-    double level = 1;       // scales every velocity of the part
-    bool vibrato = false;   // long notes get a gentle vibrato
+    int pan = 8;           // 0 (left) - 15 (right)
+    double level = 1;      // scales every velocity of the part
+    bool vibrato = false;  // long notes get a gentle vibrato
     std::vector<NoteEvent> notes;
 };
 
@@ -86,9 +86,8 @@ void AddBass(Part& part, const std::vector<Chord>& chords, int row, int rowsPerB
 void AddArpeggio(Part& part, const std::vector<Chord>& chords, int row, int rowsPerBar,
                  const std::string& pattern, Inst instrument, double velocity, int centre);
 //  block chords over several parts, voice-led: x strikes the chord
-void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int row,
-               int rowsPerBar, const std::string& pattern, Inst instrument, double velocity,
-               int centre);
+void AddChords(std::vector<Part*> voices, const std::vector<Chord>& chords, int row, int rowsPerBar,
+               const std::string& pattern, Inst instrument, double velocity, int centre);
 //  drums: X accent, x normal, o ghost
 void AddDrums(Part& part, int row, int bars, int rowsPerBar, const std::string& pattern,
               Inst instrument, double velocity);

@@ -52,7 +52,9 @@ bool RenderXmp(const std::vector<uint8_t>& module, const RenderRequest& request,
         // this frame. (libxmp's own loop counter moves a little before the jump is heard.)
         const bool atStart = info.pos == 0 && info.row == 0 && info.frame == 0;
         if (atStart && away) {
-            if (result.loops == 0) result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            if (result.loops == 0) {
+                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            }
             ++result.loops;
             if (request.seconds <= 0) break;
         }
@@ -97,9 +99,9 @@ bool RenderModPlug(const std::vector<uint8_t>& module, const RenderRequest& requ
     // SDL2_mixer passes its music volume (0-128) times four.
     ModPlug_SetMasterVolume(file, static_cast<unsigned>(request.volume * 128 / 256 * 4));
     result.lengthMs = ModPlug_GetLength(file);
-    const std::size_t wanted = request.seconds > 0
-                                   ? static_cast<std::size_t>(request.seconds * request.rate) * 2
-                                   : static_cast<std::size_t>(result.lengthMs) * request.rate / 1000 * 2;
+    const std::size_t wanted =
+        request.seconds > 0 ? static_cast<std::size_t>(request.seconds * request.rate) * 2
+                            : static_cast<std::size_t>(result.lengthMs) * request.rate / 1000 * 2;
     std::vector<int16_t>& out = result.pcm.samples;
     std::vector<int16_t> buffer(2048);
     int lastOrder = 0;
@@ -108,7 +110,9 @@ bool RenderModPlug(const std::vector<uint8_t>& module, const RenderRequest& requ
         if (got <= 0) {
             // The end of the order list: SDL2_mixer starts the song again from its beginning.
             if (request.seconds <= 0) break;
-            if (result.loops == 0) result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            if (result.loops == 0) {
+                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            }
             ++result.loops;
             ModPlug_Seek(file, 0);
             lastOrder = 0;
@@ -117,7 +121,9 @@ bool RenderModPlug(const std::vector<uint8_t>& module, const RenderRequest& requ
         const int order = ModPlug_GetCurrentOrder(file);
         if (order < lastOrder) {
             // The song jumped back by itself.
-            if (result.loops == 0) result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            if (result.loops == 0) {
+                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+            }
             ++result.loops;
         }
         lastOrder = order;
@@ -139,8 +145,9 @@ bool RenderModule(const std::vector<uint8_t>& module, const RenderRequest& reque
     result = RenderResult();
     result.pcm.rate = request.rate;
     result.pcm.channels = 2;
-    const bool ok = request.player == ModulePlayer::Xmp ? RenderXmp(module, request, result, error)
-                                                        : RenderModPlug(module, request, result, error);
+    const bool ok = request.player == ModulePlayer::Xmp
+                        ? RenderXmp(module, request, result, error)
+                        : RenderModPlug(module, request, result, error);
     if (ok) Measure(result);
     return ok;
 }

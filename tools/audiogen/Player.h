@@ -23,12 +23,12 @@ struct RenderRequest {
 };
 
 struct RenderResult {
-    Pcm16 pcm;             // 16-bit stereo
-    int lengthMs = 0;      // the player's own estimate of one pass
-    int loops = 0;         // how often playback went back to the loop start
-    double loopAt = -1;    // seconds into the render of the first return to the start; -1: none
-    int peak = 0;          // largest sample magnitude
-    int clipped = 0;       // samples at full scale
+    Pcm16 pcm;           // 16-bit stereo
+    int lengthMs = 0;    // the player's own estimate of one pass
+    int loops = 0;       // how often playback went back to the loop start
+    double loopAt = -1;  // seconds into the render of the first return to the start; -1: none
+    int peak = 0;        // largest sample magnitude
+    int clipped = 0;     // samples at full scale
 };
 
 // False (and `error`) when the player refuses the module.

@@ -17,7 +17,8 @@ void Put32(std::vector<uint8_t>& out, std::size_t at, uint32_t v) {
 void PutText(std::vector<uint8_t>& out, std::size_t at, const std::string& text, std::size_t room) {
     // Always leaves a terminating zero.
     const std::size_t n = std::min(text.size(), room - 1);
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), out.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n),
+              out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void AlignTo16(std::vector<uint8_t>& out) {
@@ -151,7 +152,8 @@ std::vector<uint8_t> WriteS3m(const S3mModule& m) {
         for (int c = 0; c < 32; ++c) {
             // Bit 5 marks a pan that is set.
             const bool used = c < m.channels;
-            out.push_back(used ? static_cast<uint8_t>(0x20 | m.pans[static_cast<std::size_t>(c)]) : 0);
+            out.push_back(used ? static_cast<uint8_t>(0x20 | m.pans[static_cast<std::size_t>(c)])
+                               : 0);
         }
     }
 
@@ -196,7 +198,7 @@ std::vector<uint8_t> WriteS3m(const S3mModule& m) {
         Put32(out, h + 0x14, s.looped ? s.loopStart : 0);
         Put32(out, h + 0x18, s.looped ? s.loopEnd : 0);
         out[h + 0x1C] = s.volume;
-        out[h + 0x1E] = 0;                             // not packed
+        out[h + 0x1E] = 0;                                             // not packed
         out[h + 0x1F] = static_cast<uint8_t>((s.looped ? 1 : 0) | 4);  // 16-bit
         Put32(out, h + 0x20, s.c2spd);
         PutText(out, h + 0x30, s.name, 28);

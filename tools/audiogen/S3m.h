@@ -51,13 +51,13 @@ struct S3mPattern {
 };
 
 struct S3mSample {
-    std::string name;           // up to 27 characters
-    std::vector<int16_t> pcm;   // mono
+    std::string name;          // up to 27 characters
+    std::vector<int16_t> pcm;  // mono
     bool looped = false;
-    uint32_t loopStart = 0;     // in sample frames
-    uint32_t loopEnd = 0;       // exclusive
-    uint8_t volume = 64;        // default volume, 0-64
-    uint32_t c2spd = 8363;      // playback rate of octave-4 C
+    uint32_t loopStart = 0;  // in sample frames
+    uint32_t loopEnd = 0;    // exclusive
+    uint8_t volume = 64;     // default volume, 0-64
+    uint32_t c2spd = 8363;   // playback rate of octave-4 C
 };
 
 struct S3mModule {

@@ -44,9 +44,9 @@ Song NewSong(const std::string& title, int tempo, int rowsPerBar) {
         const char* name;
         int pan;
         double level;
-    } parts[] = {{"lead", 7, 1.0},   {"counter", 10, 0.6}, {"arp", 4, 0.35},  {"pad1", 3, 0.33},
-                 {"pad2", 8, 0.33},  {"pad3", 12, 0.33},   {"bass", 7, 0.6},  {"kick", 7, 0.8},
-                 {"snare", 9, 0.9},  {"hat", 11, 0.7},     {"perc", 5, 0.6},  {"accent", 9, 0.5}};
+    } parts[] = {{"lead", 7, 1.0},  {"counter", 10, 0.6}, {"arp", 4, 0.35}, {"pad1", 3, 0.33},
+                 {"pad2", 8, 0.33}, {"pad3", 12, 0.33},   {"bass", 7, 0.6}, {"kick", 7, 0.8},
+                 {"snare", 9, 0.9}, {"hat", 11, 0.7},     {"perc", 5, 0.6}, {"accent", 9, 0.5}};
     for (const auto& p : parts) {
         Part part;
         part.name = p.name;

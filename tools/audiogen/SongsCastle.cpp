@@ -105,8 +105,8 @@ Song CastleSong(int level) {
             case 'C': {
                 const auto [low, high] = InventedRange(c.lead, key.tonic + 12 * octave - 5,
                                                        key.tonic + 12 * octave + 12);
-                AddInventedMelody(P(s, Lead), key, chords, row, bar, kCastleRhythms, c.lead, 0.95, low,
-                                  high, static_cast<uint64_t>(level) * 104729);
+                AddInventedMelody(P(s, Lead), key, chords, row, bar, kCastleRhythms, c.lead,
+                                  0.95, low, high, static_cast<uint64_t>(level) * 104729);
                 break;
             }
             default:

@@ -44,7 +44,8 @@ Song MenuSong() {
                 break;
             case 'H':
                 AddTheme(P(s, Lead), key, row, bar, kSeaA, Inst::Whistle, 0.9, 1);
-                Harmonise(key, P(s, Lead), P(s, Counter), row, bars * bar, -9, Inst::Accordion, 1.0);
+                Harmonise(key, P(s, Lead), P(s, Counter), row, bars * bar, -9, Inst::Accordion,
+                          1.0);
                 break;
             case 'C':
                 AddInventedMelody(P(s, Lead), key, chords, row, bar,
