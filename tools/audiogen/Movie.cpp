@@ -303,9 +303,9 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
 }
 
 // The menu song's first seconds, faded out at the end and brought up to -1 dBFS peaks.
-Pcm16 SoundTrack(const MovieSpec& spec) {
+Pcm16 SoundTrack(const MovieFormat& format) {
     RenderRequest request;
-    request.seconds = spec.seconds;
+    request.seconds = format.seconds;
     RenderResult result;
     std::string error;
     if (!RenderModule(WriteS3m(SongModule(0)), request, result, error)) {
@@ -316,7 +316,7 @@ Pcm16 SoundTrack(const MovieSpec& spec) {
     const double fade = 1.5;
     const double gain = 0.89 * 32767 / std::max(1, result.peak);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double left = spec.seconds - static_cast<double>(i) / request.rate;
+        const double left = format.seconds - static_cast<double>(i) / request.rate;
         const double g = gain * std::min(1.0, left / fade);
         for (int c = 0; c < 2; ++c) {
             int16_t& v = pcm.samples[2 * i + static_cast<std::size_t>(c)];
@@ -328,21 +328,21 @@ Pcm16 SoundTrack(const MovieSpec& spec) {
 
 }  // namespace
 
-void DrawIntroFrame(const MovieSpec& spec, int index, unsigned char* bgra) {
+void DrawIntroFrame(const MovieFormat& format, int index, unsigned char* bgra) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        bgra, CAIRO_FORMAT_ARGB32, spec.width, spec.height, spec.width * 4);
+        bgra, CAIRO_FORMAT_ARGB32, format.width, format.height, format.width * 4);
     cairo_t* cr = cairo_create(surface);
     // Everything is laid out for 800 x 600 and scaled to the movie's size.
-    const double sx = spec.width / 800.0, sy = spec.height / 600.0;
+    const double sx = format.width / 800.0, sy = format.height / 600.0;
     cairo_scale(cr, sx, sy);
     Scene s;
     s.w = 800;
     s.h = 600;
-    s.t = static_cast<double>(index) / spec.fps;
-    s.dawn = std::clamp(s.t / spec.seconds, 0.0, 1.0);
+    s.t = static_cast<double>(index) / format.fps;
+    s.dawn = std::clamp(s.t / format.seconds, 0.0, 1.0);
     s.horizon = 370;
     s.sunX = 560;
-    s.sunY = s.horizon + 30 - 120 * Smooth(s.t, 0, spec.seconds * 1.1);
+    s.sunY = s.horizon + 30 - 120 * Smooth(s.t, 0, format.seconds * 1.1);
     Sky(cr, s);
     Ship(cr, s);
     Sea(cr, s);
@@ -350,10 +350,10 @@ void DrawIntroFrame(const MovieSpec& spec, int index, unsigned char* bgra) {
     Title(cr, s);
     // In from black and out to black.
     const double light =
-        Smooth(s.t, 0, 1.5) * (1 - Smooth(s.t, spec.seconds - 1.4, spec.seconds - 0.1));
+        Smooth(s.t, 0, 1.5) * (1 - Smooth(s.t, format.seconds - 1.4, format.seconds - 0.1));
     if (light < 1) {
         cairo_identity_matrix(cr);
-        cairo_rectangle(cr, 0, 0, spec.width, spec.height);
+        cairo_rectangle(cr, 0, 0, format.width, format.height);
         cairo_set_source_rgba(cr, 0, 0, 0, 1 - light);
         cairo_fill(cr);
     }
@@ -362,15 +362,15 @@ void DrawIntroFrame(const MovieSpec& spec, int index, unsigned char* bgra) {
     cairo_surface_destroy(surface);
 }
 
-bool MakeIntroMovie(const MovieSpec& spec, const std::string& ffmpeg, const std::string& path,
+bool MakeIntroMovie(const MovieFormat& format, const std::string& ffmpeg, const std::string& path,
                     std::string& error) {
     const std::string audioPath = path + ".track.wav";
     const std::string partPath = path + ".part";
-    WriteIfChanged(audioPath, EncodeWav(SoundTrack(spec)));
+    WriteIfChanged(audioPath, EncodeWav(SoundTrack(format)));
 
-    const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-    const std::string fps = std::to_string(spec.fps);
-    const std::string seconds = std::to_string(spec.seconds);
+    const std::string size = std::to_string(format.width) + "x" + std::to_string(format.height);
+    const std::string fps = std::to_string(format.fps);
+    const std::string seconds = std::to_string(format.seconds);
     // The arguments go to ffmpeg as they are; no shell sees them.
     std::vector<std::string> args = {
         ffmpeg,     "-hide_banner", "-loglevel", "error",      "-nostdin",
@@ -409,11 +409,11 @@ bool MakeIntroMovie(const MovieSpec& spec, const std::string& ffmpeg, const std:
         return false;
     }
 
-    std::vector<unsigned char> frame(static_cast<std::size_t>(spec.width * spec.height * 4));
-    const int frames = static_cast<int>(std::lround(spec.seconds * spec.fps));
+    std::vector<unsigned char> frame(static_cast<std::size_t>(format.width * format.height * 4));
+    const int frames = static_cast<int>(std::lround(format.seconds * format.fps));
     bool fed = true;
     for (int i = 0; i < frames && fed; ++i) {
-        DrawIntroFrame(spec, i, frame.data());
+        DrawIntroFrame(format, i, frame.data());
         fed = WriteAll(pipeFds[1], frame.data(), frame.size());
     }
     close(pipeFds[1]);

@@ -24,11 +24,11 @@ int Usage() {
 }
 
 int Frame(int index, const char* path) {
-    const MovieSpec spec;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(spec.width * spec.height * 4));
-    DrawIntroFrame(spec, index, pixels.data());
+    const MovieFormat format;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(format.width * format.height * 4));
+    DrawIntroFrame(format, index, pixels.data());
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        pixels.data(), CAIRO_FORMAT_ARGB32, spec.width, spec.height, spec.width * 4);
+        pixels.data(), CAIRO_FORMAT_ARGB32, format.width, format.height, format.width * 4);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path);
     cairo_surface_destroy(surface);
     return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     const std::string ffmpeg = argc == 4 ? argv[3] : "ffmpeg";
     try {
         std::string error;
-        if (!MakeIntroMovie(MovieSpec(), ffmpeg, argv[1], error)) {
+        if (!MakeIntroMovie(MovieFormat(), ffmpeg, argv[1], error)) {
             std::fprintf(stderr, "moviegen: %s\n", error.c_str());
             return ReleaseFonts(1);
         }
