@@ -256,6 +256,33 @@ void MakeGameDir(const std::string& dir) {
     for (int level = 1; level <= 15; ++level) place("data/music/music" + std::to_string(level) + ".s3m");
 }
 
+bool BuiltContentPresent() {
+    const std::string built = SM_GAME_DIR;
+    return PathExists(built + "/data/stockdata/images.pbx") &&
+           PathExists(built + "/data/music/music_menu.s3m");
+}
+
+void MakeGameDirFromBuild(const std::string& dir) {
+    const std::string built = SM_GAME_DIR;
+    MakeDirs(dir + "/data/Levels");
+    MakeDirs(dir + "/data/textures");
+    std::error_code ec;
+    for (const char* shared : {"data/stockdata", "data/music", "data/sounds", "intro.mpg"}) {
+        if (PathExists(built + "/" + shared)) fs::create_symlink(built + "/" + shared, dir + "/" + shared, ec);
+    }
+    if (PathExists(built + "/data/Levels")) {
+        for (const auto& entry : fs::directory_iterator(built + "/data/Levels", ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("level", 0) == 0) {
+                fs::copy_file(entry.path(), dir + "/data/Levels/" + name, fs::copy_options::overwrite_existing, ec);
+            }
+        }
+    }
+    if (PathExists(built + "/data/hiscores.dat")) {
+        fs::copy_file(built + "/data/hiscores.dat", dir + "/data/hiscores.dat", ec);
+    }
+}
+
 GameRun RunGame(const std::string& workDir, const std::vector<std::string>& args, bool dumpState) {
     GameRun run;
     const std::string dumpPath = workDir + "/state.json";

@@ -72,6 +72,13 @@ void MakeHeroSheets();
 // stand-ins unless the built content is there) and an empty data/Levels.
 void MakeGameDir(const std::string& dir);
 
+// A directory that runs the built game: links to the built archives, music and sounds, and
+// copies of the built level files and default high scores, so that runs in parallel do not
+// share what the game writes.
+void MakeGameDirFromBuild(const std::string& dir);
+// True when the build made the game's content (pictures, sounds, music, levels).
+bool BuiltContentPresent();
+
 struct GameRun {
     int exitCode = -1;
     std::string output;  // standard output and standard error together

@@ -214,6 +214,17 @@ TEST_F(MainLoopTest, PendingLoadOfANewLevelShowsLevelReady) {
     EXPECT_EQ(LastLoadedLevel, 4);
 }
 
+TEST_F(MainLoopTest, ANewLevelStartsWithoutTheLastLevelsProjectiles) {
+    Projectile = std::make_unique<ProjectileObject>();
+    EnemyProjectile = std::make_unique<ProjectileObject>();
+    CurrentLevel = 5;
+    LastLoadedLevel = 4;
+    StartLevel(5);
+    PendingLevelLoad();
+    EXPECT_FALSE(Projectile);
+    EXPECT_FALSE(EnemyProjectile);
+}
+
 TEST_F(MainLoopTest, PendingLoadOfTheSameLevelResumesPlayFromTheSavePoint) {
     CurrentLevel = 4;
     LastLoadedLevel = 4;

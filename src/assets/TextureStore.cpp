@@ -1,6 +1,21 @@
 #include "assets/TextureStore.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include "assets/Archive.h"
+#include "assets/ArchiveKey.h"
+#include "level/Records.h"
+#include "platform/ImageDecode.h"
+#include "platform/Window.h"
+#include "shell/GameLog.h"
+#include "shell/GameMain.h"
 
 PlatformTexture* TextureTable[kTextureSlots];
 TextureInfo TextureInfoTable[kTextureSlots];
@@ -12,6 +27,101 @@ const char* const LevelThemeNames[16] = {
     "castle", "castle", "castle", "ice",    "ice",    "ice",    "ice",    "ice",
 };
 
+namespace {
+
+constexpr int kFirstLevelTexture = 50;
+constexpr int kEssentialCount = 50;
+
+const char* ThemeOf(int level) { return level >= 0 && level < 16 ? LevelThemeNames[level] : ""; }
+
+void ReleaseSlot(PlatformTexture*& slot) {
+    if (slot) Sys->ReleaseTexture(slot);
+    slot = nullptr;
+}
+
+void ReleaseTableSlot(int id) {
+    ReleaseSlot(TextureTable[id]);
+    TextureInfoTable[id].width = 0;
+    TextureInfoTable[id].height = 0;
+}
+
+// The message boxes of the loaders hold at most 127 characters.
+void ShowDidNotLoad(const std::string& path) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Did not load %s", path.c_str());
+    ShowError(message);
+}
+
+// A named screen image: released, then loaded from its path as it stands.
+bool LoadNamed(PlatformTexture*& slot, const char* path, const char* failure) {
+    ReleaseSlot(slot);
+    if (CreateTextureFromFile(path, &slot, nullptr) < 0) {
+        ShowError(failure);
+        return false;
+    }
+    return true;
+}
+
+// An optional picture below BaseDirectory: skipped silently when the file is missing.
+void LoadOptional(PlatformTexture*& slot, const char* relative) {
+    if (!FileExists(relative)) return;
+    std::string path = relative;
+    PrefixBaseDirectory(path);
+    ReleaseSlot(slot);
+    if (CreateTextureFromFile(path, &slot, nullptr) < 0) ShowDidNotLoad(path);
+}
+
+void ReleaseLevelRange(bool log) {
+    for (int id = kFirstLevelTexture; id < kTextureSlots; ++id) {
+        if (!TextureTable[id]) continue;
+        if (log) GameLog << "Releasing texture : " << id << ".\n";
+        ReleaseTableSlot(id);
+    }
+}
+
+// Removes the directory `name` (relative to `parent`) with everything in it. Entries are
+// examined without following symbolic links, so a link is removed itself and what it points
+// to is never touched.
+bool DeleteTreeAt(int parent, const char* name, const std::string& shownPath) {
+    GameLog << "Deleting directory : " << shownPath << "\n";
+    const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        struct stat st;
+        if (fstatat(fd, entryName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            break;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            if (!DeleteTreeAt(fd, entryName.c_str(), shownPath + "\\" + entryName)) {
+                ok = false;
+                break;
+            }
+        } else if (unlinkat(fd, entryName.c_str(), 0) != 0) {
+            ok = false;
+            break;
+        }
+    }
+    closedir(dir);
+    return ok && unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
 PlatformTexture* TextureById(int id) {
     if (id < 0 || id >= kTextureSlots) return nullptr;
     return TextureTable[id];
@@ -19,56 +129,220 @@ PlatformTexture* TextureById(int id) {
 
 void PrefixBaseDirectory(std::string& path) { path = BaseDirectory + path; }
 
+std::string FileSystemPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 bool FileExists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(FileSystemPath(path).c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
 }
 
-// Stand-ins until the texture store lands.
-int CreateTextureFromFile(const std::string& path, PlatformTexture** slot, TextureInfo* description) {
-    (void)path;
-    (void)slot;
-    (void)description;
-    return -1;
-}
-
-void LoadTexture(int id, const std::string& path) {
-    (void)id;
-    (void)path;
-}
-
-void LoadScreenImages() {}
-
-int LoadLoadingScreen(int level) {
-    (void)level;
-    return -1;
-}
-
-std::string LevelTexturePath(int id) {
-    (void)id;
-    return std::string();
-}
-
-int LoadLevelTextures(int level) {
-    (void)level;
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
+                          TextureInfo* description) {
+    if (!slot) return -1;
+    Image image;
+    ImageSource source;
+    if (!DecodeImageFile(FileSystemPath(path), image, &source)) return -1;
+    PlatformTexture* texture = Sys->CreateTexture(std::move(image), path);
+    if (!texture) return -2;
+    *slot = texture;
+    if (description) {
+        description->width = source.width;
+        description->height = source.height;
+        description->depth = source.depth;
+        description->mipLevels = source.mipLevels;
+        description->format = source.format;
+    }
     return 0;
 }
 
-void ReleaseLevelTextures() {}
+void LoadTexture(int id, const std::string& path) {
+    if (id < 0 || id >= kTextureSlots) return;
+    std::string full = path;
+    PrefixBaseDirectory(full);
+    ReleaseTableSlot(id);
+    if (CreateTextureFromFile(full, &TextureTable[id], &TextureInfoTable[id]) < 0) {
+        ShowDidNotLoad(full);
+    }
+}
+
+void LoadScreenImages() {
+    ScreenImageSet& s = ScreenImages;
+    const bool german = GermanImages != 0;
+    struct Named {
+        PlatformTexture** slot;
+        const char* path;
+        const char* failure;
+    };
+    const Named singles[] = {
+        {&s.font, "data/images/font.vmg", "Could not Load data/images/font.vmg"},
+        {&s.items, "data/images/items.vmg", "Could not Load data/images/items.vmg"},
+        {&s.itemsAnim, "data/images/items_anim.vmg", "Could not Load data/images/items_anim.vmg"},
+        {&s.gameOver, "data/images/gameover.vmg", "Could not Load data/images/gameover.vmg"},
+        {&s.levelComplete, "data/images/levelcomplete.vmg",
+         "Could not Load data/images/levelcomplete.vmg"},
+        {&s.gameComplete, "data/images/gamecomplete.vmg",
+         "Could not Load data/images/gamecomplete.vmg"},
+        {&s.mainMenu, german ? "data/images/mainmenu_ger.vmg" : "data/images/mainmenu_eng.vmg",
+         "Could not Load data/images/mainmenu_lang.vmg"},
+        {&s.profileScreen, "data/images/profilescreen.vmg",
+         "Could not Load data/images/profilescreen.vmg"},
+        {&s.credits, "data/images/credits.vmg", "Could not Load data/images/credits.vmg"},
+        {&s.helpMenu, "data/images/helpmenu.vmg", "Could not Load data/images/helpmenu.vmg"},
+        {&s.highScores, "data/images/highscores.vmg", "Could not Load data/images/highscores.vmg"},
+        {&s.newHighScore, "data/images/newhighscore.vmg",
+         "Could not Load data/images/newhighscore.vmg"},
+        {&s.invincible, "data/images/invincible.vmg", "Could not Load data/images/invincible.vmg"},
+        {&s.screenAnims1, "data/images/screenanims.vmg",
+         "Could not Load data/images/screenanims.vmg"},
+        {&s.screenAnims2, "data/images/screenanims2.vmg",
+         "Could not Load data/images/screenanims2.vmg"},
+        {&s.levelChoice, "data/images/levelchoose.vmg",
+         "Could not Load data/images/levelchoose.vmg"},
+    };
+    for (const Named& n : singles) {
+        if (!LoadNamed(*n.slot, n.path, n.failure)) return;
+    }
+
+    char path[64];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(path, sizeof path, "data/images/splash%02d.vmg", i);
+        if (!FileExists(path)) continue;
+        GameLog << "Loading splash : " << i << " from file " << path << "...\n";
+        if (!LoadNamed(s.splash[i], path, "Could not Load data/images/splashxx.vmg")) return;
+    }
+
+    if (!LoadNamed(s.background,
+                   german ? "data/images/backgnd_sger.vmg" : "data/images/backgnd_eng.vmg",
+                   "Could not Load data/images/backgnd_lang.vmg")) {
+        return;
+    }
+
+    for (int id = 0; id < kEssentialCount; ++id) {
+        std::snprintf(path, sizeof path, "data/textures/texessentials/tex%05d.vmg", id);
+        if (!FileExists(path)) continue;
+        GameLog << "Loading essential : " << id << " from file " << path << "...\n";
+        LoadTexture(id, path);
+    }
+
+    for (int i = 0; i < 2; ++i) {
+        std::snprintf(path, sizeof path, "data/textures/texessentials/storyline%02d.vmg", i);
+        LoadOptional(s.storyLine[i], path);
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::snprintf(path, sizeof path, "data/textures/texessentials/storyend%02d.vmg", i);
+        LoadOptional(s.storyEnd[i], path);
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::snprintf(path, sizeof path, "data/textures/texessentials/offer%02d.vmg", i);
+        LoadOptional(s.offer[i], path);
+    }
+}
+
+int LoadLoadingScreen(int level) {
+    char path[64];
+    std::snprintf(path, sizeof path, "data\\textures\\loadtex\\level%d%s.vmg", level,
+                  GermanImages ? "g" : "e");
+    GameLog << "Loading a loading screen from file : " << path << "\n";
+    ReleaseSlot(ScreenImages.loadingScreen);
+    if (CreateTextureFromFile(path, &ScreenImages.loadingScreen, nullptr) < 0) {
+        ShowError("Could not Load Loading Screen");
+        return -1;
+    }
+    return 0;
+}
+
+std::string LevelTexturePath(int id) {
+    std::string out = std::string("data\\textures\\") + ThemeOf(CurrentLevel);
+    if (id >= 3000) {
+        out += "\\collectable\\";
+    } else if (id >= 2800) {
+        out += "\\parallax\\";
+    } else if (id >= 500) {
+        out += "\\levelobject\\";
+    } else if (id >= kFirstLevelTexture) {
+        out += "\\enemy\\";
+    } else {
+        out += "\\";
+    }
+    if (id < kFirstLevelTexture) {
+        out += id == 1 ? "bg.vmg" : "enemyweapon.vmg";
+    } else {
+        char name[32];
+        std::snprintf(name, sizeof name, "tex%05d.vmg", id);
+        out += name;
+    }
+    return out;
+}
+
+int LoadLevelTextures(int level) {
+    GameLog << "Releasing all textures now....\n";
+    ReleaseLevelRange(true);
+    GameLog << "Done.\n";
+
+    GameLog << "Unraring the texture directory corresponding to the level...\n";
+    const std::string theme = ThemeOf(level);
+    std::string archive = "data/stockdata/" + theme + ".pbx";
+    std::string destination = "data/textures/" + theme;
+    PrefixBaseDirectory(archive);
+    PrefixBaseDirectory(destination);
+    ExtractArchive(archive.c_str(), destination.c_str(), kArchiveKey);
+
+    static bool needed[kTextureSlots];
+    std::fill(std::begin(needed), std::end(needed), false);
+    auto flag = [](int32_t id) {
+        if (id >= kFirstLevelTexture && id < kTextureSlots) needed[id] = true;
+    };
+    for (int i = 0; i < std::min(LevelObjectCount, kMaxLevelObjects); ++i) {
+        flag(LevelObjects[i].TexId);
+        // A crumbling ledge changes to its crumble sheet when it gives way; no other record
+        // need name that sheet, so it is loaded with the ledge.
+        if (LevelObjects[i].crumbles) flag(LevelObjects[i].crumbleTexId);
+    }
+    for (int i = 0; i < std::min(EnemyObjectCount, kMaxEnemyObjects); ++i) {
+        flag(EnemyObjects[i].TexId);
+        // Enemy sheet 400 faces left; its partner 401 faces right.
+        if (EnemyObjects[i].TexId == 400) flag(401);
+    }
+    for (int i = 0; i < std::min(ParallaxObjectCount, kMaxParallaxObjects); ++i) {
+        flag(ParallaxObjects[i].TexId);
+    }
+    for (int i = 0; i < std::min(CoveringObjectCount, kMaxCoveringObjects); ++i) {
+        flag(CoveringObjects[i].TexId);
+    }
+    for (int i = 0; i < std::min(CollectableObjectCount, kMaxCollectableObjects); ++i) {
+        flag(CollectableObjects[i].TexId);
+    }
+
+    int count = 0;
+    for (int id = kFirstLevelTexture; id < kTextureSlots; ++id) {
+        if (!needed[id]) continue;
+        const std::string path = LevelTexturePath(id);
+        GameLog << "Loading texture " << id << " from file : " << path << "...\n";
+        LoadTexture(id, path);
+        ++count;
+    }
+    LoadTexture(1, LevelTexturePath(1));
+    LoadTexture(27, LevelTexturePath(27));
+    GameLog << "Loaded " << count << " textures.\n";
+
+    int total = 0;
+    for (PlatformTexture* t : TextureTable) {
+        if (t) ++total;
+    }
+    GameLog << "Now have a total loaded texture count : " << total << ".\n";
+    return 0;
+}
+
+void ReleaseLevelTextures() { ReleaseLevelRange(false); }
 
 void ReleaseAllTextures() {
-    for (int id = 0; id < kTextureSlots; ++id) {
-        if (TextureTable[id]) Sys->ReleaseTexture(TextureTable[id]);
-        TextureTable[id] = nullptr;
-        TextureInfoTable[id].width = 0;
-        TextureInfoTable[id].height = 0;
-    }
-    for (PlatformTexture** slot : ScreenImageSlots()) {
-        if (*slot) Sys->ReleaseTexture(*slot);
-        *slot = nullptr;
-    }
+    for (int id = 0; id < kTextureSlots; ++id) ReleaseTableSlot(id);
+    for (PlatformTexture** slot : ScreenImageSlots()) ReleaseSlot(*slot);
 }
 
 std::vector<PlatformTexture**> ScreenImageSlots() {
@@ -91,6 +365,12 @@ void EmptyTextureTable() {
 }
 
 bool DeleteDirectoryTree(const std::string& path) {
-    (void)path;
-    return false;
+    const std::string fsPath = FileSystemPath(path);
+    struct stat st;
+    if (lstat(fsPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link standing in for the directory goes; its target stays untouched.
+        GameLog << "Deleting directory : " << path << "\n";
+        return unlink(fsPath.c_str()) == 0;
+    }
+    return DeleteTreeAt(AT_FDCWD, fsPath.c_str(), path);
 }

@@ -56,9 +56,12 @@ PlatformTexture* TextureById(int id);
 
 // Rewrites `path` as BaseDirectory followed by it.
 void PrefixBaseDirectory(std::string& path);
+// The game writes paths with "\" and "/" alike; the file system takes "/".
+std::string FileSystemPath(std::string path);
 bool FileExists(const std::string& path);
 // Loads an image file into `*slot` (released first by the caller). Negative on failure.
-int CreateTextureFromFile(const std::string& path, PlatformTexture** slot, TextureInfo* description);
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
+                          TextureInfo* description);
 void LoadTexture(int id, const std::string& path);
 void LoadScreenImages();
 int LoadLoadingScreen(int level);

@@ -1,14 +1,17 @@
 #include "platform/GraphicsDevice.h"
 
+#include "assets/TextureStore.h"
+#include "platform/IniFile.h"
 #include "platform/Window.h"
 
 namespace {
+// A missing key keeps the value of the previous read in the run.
 int g_lastD3DValue = 0;
-}
+}  // namespace
 
 bool CreateGraphicsDevice(bool fullScreen) {
     // The key only ever switched off a check of 16-bit display modes, which our renderer does
-    // not have; it stays readable.
+    // not have (it never changes the display mode); it stays readable.
     g_lastD3DValue = ReadConfigInt("D3D", g_lastD3DValue);
     if (!Sys->CreateDevice(fullScreen)) {
         ShowError("CreateDevice failed");
@@ -17,10 +20,8 @@ bool CreateGraphicsDevice(bool fullScreen) {
     return true;
 }
 
-// Stand-in until the INI reader lands.
 int ReadConfigInt(const char* key, int defaultValue) {
-    (void)key;
-    return defaultValue;
+    return ReadIniInt(BaseDirectory + "Dada.ini", "Dada", key, defaultValue);
 }
 
 void SpriteDraw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t colour) {

@@ -1,8 +1,12 @@
 #include "platform/SdlPlatform.h"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/InputMapping.h"
@@ -16,13 +20,61 @@ uint32_t GridTicks(uint64_t elapsedMs) {
     return static_cast<uint32_t>(tick * 1000 / 64);
 }
 
+// Set by the signal handler, read by the main loop. SDL's own handlers are switched off: it
+// installs them only where the default action is in force, and they reach the game only
+// through SDL's event queue.
+std::atomic<bool> g_quitSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previousActions[3];
+bool g_installed[3] = {};
+int g_handlerUsers = 0;
+
+extern "C" void OnQuitSignal(int) { g_quitSignal.store(true); }
+
+void InstallQuitHandlers() {
+    if (g_handlerUsers++ > 0) return;
+    g_quitSignal.store(false);
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the program at once, should the exit path itself hang.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int i = 0; i < 3; ++i) {
+        // A signal ignored by whoever started us (a background job, nohup) stays ignored.
+        g_installed[i] = sigaction(kQuitSignals[i], nullptr, &g_previousActions[i]) == 0 &&
+                         g_previousActions[i].sa_handler != SIG_IGN &&
+                         sigaction(kQuitSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void RestoreQuitHandlers() {
+    if (--g_handlerUsers > 0) return;
+    for (int i = 0; i < 3; ++i) {
+        if (g_installed[i]) sigaction(kQuitSignals[i], &g_previousActions[i], nullptr);
+        g_installed[i] = false;
+    }
+}
+
+// Waits are cut into slices this long, so that a signal is seen soon even in a long wait.
+constexpr int kWaitSliceMs = 100;
+
 }  // namespace
 
+bool QuitSignalReceived() { return g_quitSignal.load(); }
+
 SdlPlatform::SdlPlatform(SdlConfig config) : config_(std::move(config)) {
-    // The window's close command must not end the game; SIGINT and SIGTERM still send SDL_QUIT.
+    // The window's close command must not end the game.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Switching to another program leaves the desktop-sized window where it is.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+    InstallQuitHandlers();
+    const Uint32 systems =
+        SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER;
+    if (SDL_Init(systems) != 0) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     startMs_ = SDL_GetTicks64();
     if (!config_.recordFile.empty()) {
         record_ = std::fopen(config_.recordFile.c_str(), "w");
@@ -37,6 +89,7 @@ SdlPlatform::~SdlPlatform() {
     if (window_) SDL_DestroyWindow(window_);
     if (record_) std::fclose(record_);
     SDL_Quit();
+    RestoreQuitHandlers();
 }
 
 uint32_t SdlPlatform::Ticks() { return GridTicks(SDL_GetTicks64() - startMs_); }
@@ -45,7 +98,7 @@ void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 void SdlPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
     currentFrame_ = nextFrame;
-    if (Ticks() != lastFrameTick) return;
+    if (Ticks() != lastFrameTick || !pending_.empty() || QuitSignalReceived()) return;
     // Wait for the next tick of the grid or an event, whichever comes first.
     const uint64_t elapsed = SDL_GetTicks64() - startMs_;
     const uint64_t tick = elapsed * 64 / 1000;
@@ -83,27 +136,34 @@ void SdlPlatform::StopTimers() {
 }
 
 uint32_t SdlPlatform::RandomSeed() {
-    return static_cast<uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFFu);
+    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
+                                 0xFFFFFFFFu);
 }
 
 bool SdlPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
     fullScreen_ = fullScreen;
     if (fullScreen) {
+        // Full screen is a borderless window over the whole desktop; the display mode stays.
         SDL_DisplayMode mode;
-        int w = 800, h = 600;
+        SDL_Rect bounds = {0, 0, 800, 600};
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            w = mode.w;
-            h = mode.h;
+            bounds.w = mode.w;
+            bounds.h = mode.h;
         }
-        window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+        SDL_GetDisplayBounds(0, &bounds);
+        window_ = SDL_CreateWindow(caption, bounds.x, bounds.y, bounds.w, bounds.h,
                                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         window_ = SDL_CreateWindow(caption, 100, 100, 800, 600, 0);
     }
-    if (!window_) return false;
+    if (!window_) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return false;
+    }
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    // Keys are read as a keyboard state; no input method may catch them.
+    SDL_StopTextInput();
     return true;
 }
 
@@ -111,6 +171,14 @@ void SdlPlatform::ToggleFullScreen() {
     if (!window_) return;
     fullScreen_ = !fullScreen_;
     if (fullScreen_) {
+        // Sized to the desktop before switching: some drivers clip a smaller window's picture.
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
@@ -118,25 +186,48 @@ void SdlPlatform::ToggleFullScreen() {
         SDL_SetWindowSize(window_, 800, 600);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    if (renderer_) SDL_RenderSetVSync(renderer_, DisplayKeepsPace() ? 1 : 0);
+}
+
+void SdlPlatform::PictureArea(int w, int h, double& scale, int& left, int& top, int& width,
+                              int& height) {
+    scale = std::min(w / 800.0, h / 600.0);
+    if (scale <= 0) scale = 1;
+    width = static_cast<int>(800 * scale + 0.5);
+    height = static_cast<int>(600 * scale + 0.5);
+    left = (w - width) / 2;
+    top = (h - height) / 2;
+}
+
+void SdlPlatform::ToPicture(int& x, int& y) {
+    if (!window_) return;
+    int w = 800, h = 600;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w == 800 && h == 600) return;
+    double scale;
+    int left, top, width, height;
+    PictureArea(w, h, scale, left, top, width, height);
+    x = static_cast<int>(std::floor((x - left) / scale));
+    y = static_cast<int>(std::floor((y - top) / scale));
 }
 
 void SdlPlatform::RecordLine(const std::string& line) {
     if (!record_) return;
-    std::fprintf(record_, "%llu %s\n", static_cast<unsigned long long>(currentFrame_), line.c_str());
+    std::fprintf(record_, "%llu %s\n", static_cast<unsigned long long>(currentFrame_),
+                 line.c_str());
 }
 
 bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     switch (e.type) {
-        case SDL_QUIT:
-            out = {EventKind::Quit, 0, 0};
-            return true;
+        case SDL_QUIT: out = {EventKind::Quit, 0, 0}; return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out = {EventKind::Activate, 0, 0}; return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST: out = {EventKind::Deactivate, 0, 0}; return true;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: out = {EventKind::Minimized, 0, 0}; return true;
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: out = {EventKind::Resized, 0, 0}; return true;
@@ -145,18 +236,26 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
             }
         case SDL_MOUSEMOTION:
             out = {EventKind::MouseMove, e.motion.x, e.motion.y};
+            ToPicture(out.x, out.y);
             RecordLine("move " + std::to_string(out.x) + " " + std::to_string(out.y));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
             out = {EventKind::LeftButtonUp, e.button.x, e.button.y};
+            ToPicture(out.x, out.y);
             RecordLine("click " + std::to_string(out.x) + " " + std::to_string(out.y));
             return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) &&
+                !e.key.repeat) {
                 ToggleFullScreen();
+                holdReturn_ = true;
+                out = {EventKind::ToggleFullScreen, fullScreen_ ? 1 : 0, 0};
+                return true;
             }
             return false;
+        }
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             deviceLost_ = true;
@@ -169,12 +268,21 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
         case SDL_JOYDEVICEREMOVED:
             out = {EventKind::JoystickRemoved, e.jdevice.which, 0};
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
 bool SdlPlatform::PollEvent(PlatformEvent& event) {
+    if (QuitSignalReceived() && !quitDelivered_) {
+        quitDelivered_ = true;
+        event = {EventKind::Quit, 0, 0};
+        return true;
+    }
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (Translate(&e, event)) return true;
@@ -182,7 +290,17 @@ bool SdlPlatform::PollEvent(PlatformEvent& event) {
     return false;
 }
 
-void SdlPlatform::WaitEvent() { SDL_WaitEvent(nullptr); }
+void SdlPlatform::WaitEvent() {
+    // Blocks until an event the game takes arrives (as a minimised window waits for its next
+    // message), looking at the quit flag between slices.
+    while (pending_.empty() && !QuitSignalReceived()) {
+        SDL_Event e;
+        PlatformEvent translated;
+        if (SDL_WaitEventTimeout(&e, kWaitSliceMs) && Translate(&e, translated)) {
+            pending_.push_back(translated);
+        }
+    }
+}
 
 void SdlPlatform::MessageBox(const char* caption, const char* text, bool owned) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
@@ -197,6 +315,10 @@ void SdlPlatform::ReadKeyboard(uint8_t keys[256]) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     KeyStateFromScancodes(state, count, keys);
+    // Return held with Alt switches the screen mode; the game must not see it as Return.
+    const bool returnDown = state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
+    if (!returnDown) holdReturn_ = false;
+    if (holdReturn_ || state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT]) keys[DIK_RETURN] = 0;
     if (record_) {
         for (int code = 0; code < 256; ++code) {
             if (keys[code] != recordedKeys_[code]) {

@@ -3,15 +3,22 @@
 // SDL_mixer for sound and music, FFmpeg for the movie, and a real level timer thread.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+
+// True once SIGINT, SIGTERM or SIGHUP arrived: the game leaves through its normal exit path.
+// Long waits outside the main loop (the movie) should look at it too.
+bool QuitSignalReceived();
 
 struct SdlConfig {
     std::string recordFile;  // write the live input in the script format
@@ -84,14 +91,28 @@ private:
     bool Translate(const void* sdlEvent, PlatformEvent& out);
     void ToggleFullScreen();
     void RecordLine(const std::string& line);
+    // Presenting waits for the display only when it refreshes at least 64 times a second.
+    bool DisplayKeepsPace();
+    // Where the 800 x 600 picture lies in a window or output of `w` x `h`, and its scale.
+    void PictureArea(int w, int h, double& scale, int& left, int& top, int& width, int& height);
+    // Window coordinates to picture coordinates.
+    void ToPicture(int& x, int& y);
 
     SdlConfig config_;
     uint64_t startMs_ = 0;
     uint64_t currentFrame_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // The 800 x 600 back buffer every sprite is drawn into; Present scales it to the window.
+    // It also keeps the last picture between frames, as the game never clears it.
+    SDL_Texture* backBuffer_ = nullptr;
+    // Textures of the current renderer; those of a released renderer died with it.
+    std::unordered_set<SDL_Texture*> liveTextures_;
     bool fullScreen_ = true;
     bool deviceLost_ = false;
+    bool quitDelivered_ = false;
+    bool holdReturn_ = false;  // Return of an Alt+Return stays unseen until it is released
+    std::deque<PlatformEvent> pending_;
 
     // The level timer threads: each checks that it is still the current one.
     std::mutex timerMutex_;

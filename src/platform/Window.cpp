@@ -34,10 +34,11 @@ bool InitPlatform() {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd)) {
         BaseDirectory = cwd;
+        if (BaseDirectory.back() != '/') BaseDirectory += '/';
     } else {
-        BaseDirectory.clear();
+        // An unreadable working directory must not turn every path into one below the root.
+        BaseDirectory = "./";
     }
-    if (BaseDirectory.empty() || BaseDirectory.back() != '/') BaseDirectory += '/';
 
     PlayIntroMovie("intro.mpg");
 
@@ -69,6 +70,10 @@ void GameWindowProc(const PlatformEvent& event) {
             if (GameState == TitleScreen && TitleCycles >= 2) GameState = ProfileSelect;
             ClickHandler();
             break;
+        case EventKind::ToggleFullScreen:
+            // Alt+Return switched the window; a device rebuild keeps the new mode.
+            FullScreen = event.x != 0;
+            break;
         case EventKind::JoystickAdded:
         case EventKind::JoystickRemoved:
             JoystickDeviceChanged(event.kind == EventKind::JoystickRemoved);
@@ -90,14 +95,41 @@ int ShowError(const char* text) {
 
 void FatalError(const char* text) {
     ShutdownGame();
-    std::fprintf(stderr, "%s\n", text);
+    // The message box writes the text to stderr as well.
     Sys->MessageBox(kCaption, text, false);
     ExitGame(5);
 }
 
+const char* GraphicsResultName(int code) {
+    struct Name {
+        uint32_t code;
+        const char* name;
+    };
+    static const Name kNames[] = {
+        {0x00000000u, "S_OK"},
+        {0x80004005u, "E_FAIL"},
+        {0x8007000Eu, "E_OUTOFMEMORY"},
+        {0x80070057u, "E_INVALIDARG"},
+        {0x8876017Cu, "D3DERR_OUTOFVIDEOMEMORY"},
+        {0x88760827u, "D3DERR_DRIVERINTERNALERROR"},
+        {0x88760866u, "D3DERR_NOTFOUND"},
+        {0x88760868u, "D3DERR_DEVICELOST"},
+        {0x88760869u, "D3DERR_DEVICENOTRESET"},
+        {0x8876086Au, "D3DERR_NOTAVAILABLE"},
+        {0x8876086Bu, "D3DERR_INVALIDDEVICE"},
+        {0x8876086Cu, "D3DERR_INVALIDCALL"},
+    };
+    for (const Name& n : kNames) {
+        if (n.code == static_cast<uint32_t>(code)) return n.name;
+    }
+    return "Unknown error";
+}
+
 void FatalErrorCode(int code, const char* text) {
+    char name[251];
+    std::snprintf(name, sizeof name, "%s", GraphicsResultName(code));
     char message[512];
-    std::snprintf(message, sizeof message, "E_FAIL (%d)\n%s", code, text);
+    std::snprintf(message, sizeof message, "%s\n%s", name, text);
     FatalError(message);
 }
 

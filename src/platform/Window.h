@@ -10,6 +10,8 @@ void GameWindowProc(const PlatformEvent& event);
 int ShowError(const char* text);
 [[noreturn]] void FatalError(const char* text);
 [[noreturn]] void FatalErrorCode(int code, const char* text);
+// The symbolic name of a graphics result code ("D3DERR_DEVICELOST", "E_FAIL", ...).
+const char* GraphicsResultName(int code);
 int ShutdownGame();
 void ReleaseDevices();
 // Ends the process with `code` after writing the state dump (when asked for).

@@ -341,6 +341,8 @@ void HighScoreCheck() {
 void PendingLevelLoad() {
     if (LevelLoadState != LoadPending) return;
     if (CurrentLevel != LastLoadedLevel) {
+        // A shell still flying belongs to the level being left, not to the new one.
+        ClearProjectiles();
         LoadLevel(CurrentLevel);
         LoadLevelTextures(CurrentLevel);
         LoadMusic(CurrentLevel);
