@@ -219,7 +219,7 @@ S3mSample EPiano() {
     // Two-operator FM: the modulation index falls as the note decays, as a tine's does.
     const int period = 168;
     const double rate = RateFor(period, 60);
-    const double seconds = 2.4;
+    const double seconds = 1.8;
     const int frames = static_cast<int>(seconds * rate);
     Signal sig(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -369,7 +369,7 @@ S3mSample MakeInstrument(Inst instrument) {
             return Struck(name, 84, 72, 1.2, {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
                           {3000, 1, 0.15, 0.01});
         case Inst::Guitar:
-            return Struck(name, 168, 60, 1.8, Plucked(24, 0.18, 0.9, 1.8, 0.12),
+            return Struck(name, 168, 60, 1.4, Plucked(24, 0.18, 0.9, 1.4, 0.12),
                           {2500, 0.8, 0.05, 0.01}, 0.003);
         case Inst::Kalimba:
             return Struck(name, 84, 72, 1.3, {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
@@ -403,9 +403,9 @@ S3mSample MakeInstrument(Inst instrument) {
             return Struck(name, 84, 72, 1.6, p, {4000, 1, 0.08, 0.008});
         }
         case Inst::Strings: {
-            Shape s{128, RateFor(128, 60), 0.18, 0, 524, 0.25};
+            Shape s{128, RateFor(128, 60), 0.18, 0, 262, 0.25};
             std::vector<Partial> p;
-            for (int h = 1; h <= 24; ++h) AddEnsemble(p, h, Rolloff(h, 8) / h, 524, {-2.4, 0, 2.4});
+            for (int h = 1; h <= 24; ++h) AddEnsemble(p, h, Rolloff(h, 8) / h, 262, {-1.2, 0, 1.2});
             return Finish(name, s, RenderPartials(s, p));
         }
         case Inst::Brass: {
@@ -423,7 +423,7 @@ S3mSample MakeInstrument(Inst instrument) {
             return Finish(name, s, sig);
         }
         case Inst::Choir: {
-            Shape s{168, RateFor(168, 60), 0.25, 0, 525, 0.3};
+            Shape s{168, RateFor(168, 60), 0.25, 0, 262, 0.3};
             std::vector<Partial> p;
             const double f0 = s.rate / s.period;
             for (int h = 1; h <= 30; ++h) {
@@ -431,7 +431,7 @@ S3mSample MakeInstrument(Inst instrument) {
                 const double amp = (0.15 + Formant(hz, 750, 150) + 0.6 * Formant(hz, 1100, 180) +
                                     0.25 * Formant(hz, 2600, 250)) *
                                    Rolloff(h, 8) / std::sqrt(static_cast<double>(h));
-                AddEnsemble(p, h, amp, 525, {-2, 0, 2.2});
+                AddEnsemble(p, h, amp, 262, {-1, 0, 1.1});
             }
             Signal sig = RenderPartials(s, p);
             AddNoise(sig, s, {2500, 1, 0, 0.05, 0.01}, 25);
@@ -473,10 +473,10 @@ S3mSample MakeInstrument(Inst instrument) {
         case Inst::EPiano:
             return EPiano();
         case Inst::Pad: {
-            Shape s{128, RateFor(128, 60), 0.45, 0, 786, 0.5};
+            Shape s{128, RateFor(128, 60), 0.45, 0, 393, 0.5};
             std::vector<Partial> p;
             for (int h = 1; h <= 16; ++h) {
-                AddEnsemble(p, h, Rolloff(h, 5, 3) / h, 786, {-4, -1.5, 0, 1.5, 4});
+                AddEnsemble(p, h, Rolloff(h, 5, 3) / h, 393, {-2, -0.75, 0, 0.75, 2});
             }
             return Finish(name, s, RenderPartials(s, p));
         }
@@ -485,7 +485,7 @@ S3mSample MakeInstrument(Inst instrument) {
             return Finish(name, s, RenderPartials(s, {{1, 1}, {2, 0.3}, {3, 0.12}, {4, 0.05}}));
         }
         case Inst::Chime:
-            return Struck(name, 48, 82, 2.2,
+            return Struck(name, 48, 82, 1.6,
                           {{1, 1, 2.2}, {2, 0.2, 1.2}, {3.01, 0.25, 0.8}, {5.2, 0.1, 0.3}},
                           {6000, 1, 0.02, 0.003}, 0.001);
         case Inst::Accordion: {
@@ -607,13 +607,13 @@ S3mSample MakeInstrument(Inst instrument) {
             return Drum(name, sig);
         }
         case Inst::Cymbal: {
-            Signal sig = Metal(1.8, 2.6, 1.6, 7000);
-            AddFilteredNoise(sig, Biquad::HighPass(4000), 0.5, 1.4, 53);
+            Signal sig = Metal(1.4, 2.6, 1.2, 7000);
+            AddFilteredNoise(sig, Biquad::HighPass(4000), 0.5, 1.1, 53);
             return Drum(name, sig);
         }
         case Inst::Triangle: {
-            Signal sig = Frames(1.6);
-            AddSines(sig, {{1320, 1.6}, {3830, 1.0}, {5900, 0.6}, {8020, 0.4}}, 1);
+            Signal sig = Frames(1.2);
+            AddSines(sig, {{1320, 1.2}, {3830, 0.8}, {5900, 0.5}, {8020, 0.3}}, 1);
             return Drum(name, sig);
         }
         case Inst::Count:
