@@ -1,0 +1,276 @@
+// The built sound effects and songs (tools/audiogen): loaded and played through the game's own
+// sound layer under SDL's dummy audio driver, and measured through the module players.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Dsp.h"
+#include "Effects.h"
+#include "Player.h"
+#include "S3m.h"
+#include "Songs.h"
+#include "TestSupport.h"
+#include "Wav.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlPlatform.h"
+#include "platform/Sound.h"
+
+namespace {
+
+std::string Built(const std::string& relative) { return std::string(SM_GAME_DIR) + "/" + relative; }
+
+bool ContentBuilt() { return PathExists(Built("data/music/music_menu.s3m")); }
+
+#define SKIP_UNLESS_BUILT() \
+    if (!ContentBuilt()) GTEST_SKIP() << "the audio content is not built (SM_BUILD_CONTENT)"
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9)); }
+
+// ---- sound effects ----
+
+TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
+    SKIP_UNLESS_BUILT();
+    ASSERT_EQ(Effects().size(), 22u);
+    for (const EffectInfo& effect : Effects()) {
+        SCOPED_TRACE(effect.file);
+        Pcm16 pcm;
+        std::string error;
+        ASSERT_TRUE(DecodeWav(Bytes(Built(std::string("data/sounds/") + effect.file)), pcm, error))
+            << error;
+        EXPECT_EQ(pcm.rate, 44100);
+        EXPECT_EQ(pcm.channels, 1);
+        const double seconds = static_cast<double>(pcm.samples.size()) / pcm.rate;
+        EXPECT_GT(seconds, 0.05);
+        EXPECT_LE(seconds, effect.loop ? 2.0 : 1.0);
+
+        Signal s;
+        for (int16_t v : pcm.samples) s.push_back(v / 32768.0f);
+        // No click at either end: it starts and ends at silence, and its last 2 ms are quiet.
+        EXPECT_EQ(pcm.samples.front(), 0);
+        EXPECT_EQ(pcm.samples.back(), 0);
+        float tail = 0;
+        for (std::size_t i = s.size() - 88; i < s.size(); ++i) {
+            tail = std::max(tail, std::abs(s[i]));
+        }
+        EXPECT_LT(Db(tail), -30);
+        // Under the ceiling, nothing clipped, no offset.
+        EXPECT_LE(Db(Peak(s)), kEffectCeilingDb + 0.05);
+        double sum = 0;
+        for (float v : s) sum += v;
+        EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.002);
+        // One loudness for all; a short knock or click may stay up to 2.5 dB under it rather
+        // than have its attack squashed by the limiter.
+        const double loudness = MomentaryLoudnessDb(s);
+        EXPECT_LE(loudness, kEffectLoudnessDb + 0.5);
+        EXPECT_GE(loudness, kEffectLoudnessDb - 2.5);
+    }
+}
+
+TEST(ShippedSounds, TheDrumLoopLoopsWithoutASeam) {
+    SKIP_UNLESS_BUILT();
+    Pcm16 pcm;
+    std::string error;
+    ASSERT_TRUE(DecodeWav(Bytes(Built("data/sounds/drumloop.wav")), pcm, error)) << error;
+    // One bar at 120 beats a minute, silent where the end meets the start.
+    EXPECT_EQ(pcm.samples.size(), 88200u);
+    for (std::size_t i = pcm.samples.size() - 441; i < pcm.samples.size(); ++i) {
+        ASSERT_LT(std::abs(pcm.samples[i]), 33) << i;
+    }
+}
+
+// ---- the game's own sound layer, live ----
+
+class LiveGameAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ContentBuilt()) GTEST_SKIP() << "the audio content is not built";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        char cwd[4096];
+        previousDir_ = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
+        // The game loads its sounds relative to its directory; only reading happens there.
+        ASSERT_EQ(chdir(SM_GAME_DIR), 0);
+        sdl_ = std::make_unique<SdlPlatform>();
+        Sys = sdl_.get();
+        for (PlatformSample*& s : SoundSamples) s = nullptr;
+        CurrentSong = nullptr;
+        ASSERT_EQ(InitSound(), 0);
+    }
+    void TearDown() override {
+        if (!sdl_) return;
+        ShutdownSound();
+        Sys = nullptr;
+        sdl_.reset();
+        if (chdir(previousDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previousDir_;
+    }
+    static void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    std::unique_ptr<SdlPlatform> sdl_;
+
+private:
+    std::string previousDir_;
+};
+
+TEST_F(LiveGameAudio, EverySampleOfTheTableLoadsAndPlays) {
+    for (int id = 0; id < SoundCount; ++id) {
+        ASSERT_NE(SoundSamples[id], nullptr) << "sound " << id;
+        PlaySample(static_cast<SoundId>(id));
+    }
+    EXPECT_EQ(SdlSamplesPlaying(), SoundCount);
+}
+
+TEST_F(LiveGameAudio, EverySongLoadsAndSoundsAtTheGamesVolume) {
+    for (int which = 0; which <= 15; ++which) {
+        const std::string path = "data/music/" + SongFileName(which);
+        SCOPED_TRACE(path);
+        PlatformSong* song = Sys->LoadSong(path.c_str());
+        ASSERT_NE(song, nullptr);
+        Sys->SetSongVolume(song, 192);
+        Sys->SetSongLooping(song, true);
+        Sys->PlaySong(song);
+        ResetSdlMusicMeter();
+        Wait(150);
+        const MusicMeter meter = SdlMusicMeter();
+        EXPECT_TRUE(Sys->SongPlaying(song));
+        // Something sounds from the very start (every song opens with its accompaniment)...
+        EXPECT_GT(meter.audibleFrames, meter.frames / 2);
+        // ...and stays clear of full scale at the game's volume.
+        EXPECT_LT(meter.peak, 29000);
+        Sys->StopSong(song);
+        Sys->FreeSong(song);
+    }
+}
+
+// ---- each song measured through the players ----
+
+class ShippedSong : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!ContentBuilt()) GTEST_SKIP() << "the audio content is not built";
+        module_ = Bytes(Built("data/music/" + SongFileName(GetParam())));
+    }
+    RenderResult Play(ModulePlayer player, double seconds) {
+        RenderRequest request;
+        request.player = player;
+        request.rate = kMeasureRate;
+        request.seconds = seconds;
+        RenderResult result;
+        std::string error;
+        EXPECT_TRUE(RenderModule(module_, request, result, error)) << error;
+        return result;
+    }
+    // RMS levels of 100 ms blocks from `from` seconds on.
+    static std::vector<double> Blocks(const std::vector<int16_t>& pcm, double from, int count) {
+        std::vector<double> out;
+        const std::size_t block = kMeasureRate / 10 * 2;
+        const std::size_t start = static_cast<std::size_t>(from * kMeasureRate) * 2;
+        for (int k = 0; k < count; ++k) {
+            out.push_back(RmsDb(pcm, start + block * static_cast<std::size_t>(k),
+                                start + block * static_cast<std::size_t>(k + 1)));
+        }
+        return out;
+    }
+
+    static constexpr int kMeasureRate = 22050;  // plenty for levels and timing
+    std::vector<uint8_t> module_;
+};
+
+TEST_P(ShippedSong, LastsLongEnoughAndLoopsSeamlesslyInTheGamesPlayer) {
+    RenderResult first = Play(ModulePlayer::Xmp, 0);
+    const double length = first.loopAt;
+    // Long enough before it repeats, and libxmp knows its length (up to its whole samples a
+    // tick, 0.15% at this rate).
+    EXPECT_GE(length, 45.0);
+    EXPECT_NEAR(first.lengthMs / 1000.0, length, 0.003 * length);
+    // All songs at one loudness, well clear of full scale.
+    EXPECT_NEAR(RmsDb(first.pcm.samples), kSongLoudnessDb, 0.75);
+    EXPECT_LT(first.peak, 29000);
+
+    const RenderResult looped = Play(ModulePlayer::Xmp, length + 6);
+    EXPECT_EQ(looped.loops, 1);
+    EXPECT_NEAR(looped.loopAt, length, 0.05);
+    // The second pass sounds like the first: what is heard after the loop matches, block by
+    // block, what was heard at the start (after the first half second, where the last notes
+    // of the pass before may still ring).
+    const std::vector<double> start = Blocks(looped.pcm.samples, 0.5, 50);
+    const std::vector<double> again = Blocks(looped.pcm.samples, length + 0.5, 50);
+    for (std::size_t k = 0; k < start.size(); ++k) {
+        if (start[k] < -50 && again[k] < -50) continue;
+        EXPECT_NEAR(again[k], start[k], 1.0) << "block " << k;
+    }
+    // No gap and no fade where the end meets the start: the last second, and the second
+    // across the seam, are about as loud as the song.
+    const double song = RmsDb(first.pcm.samples);
+    const auto second = [&](double from) {
+        return RmsDb(looped.pcm.samples, static_cast<std::size_t>(from * kMeasureRate) * 2,
+                     static_cast<std::size_t>((from + 1) * kMeasureRate) * 2);
+    };
+    EXPECT_GT(second(length - 1), song - 8);
+    EXPECT_GT(second(length - 0.5), song - 8);
+}
+
+TEST_P(ShippedSong, PlaysWholeAndUnclippedInSdlMixersPlayer) {
+    const double length = Play(ModulePlayer::Xmp, 0).loopAt;
+    const RenderResult result = Play(ModulePlayer::ModPlug, length + 1);
+    // libmodplug reaches the end of the order list with the song: it ends it with a short fade
+    // and SDL2_mixer starts it again.
+    EXPECT_EQ(result.loops, 1);
+    EXPECT_NEAR(result.loopAt, length, 0.2);
+    EXPECT_EQ(result.clipped, 0);
+    EXPECT_LT(result.peak, 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSixteen, ShippedSong, ::testing::Range(0, 16),
+                         [](const ::testing::TestParamInfo<int>& song) {
+                             return song.param == 0 ? std::string("Menu")
+                                                    : "Level" + std::to_string(song.param);
+                         });
+
+TEST(ShippedSongs, NoSongCopiesAnotherOnesPatterns) {
+    SKIP_UNLESS_BUILT();
+    // Each level is composed for itself: not one pattern of one song is found in another.
+    std::vector<std::set<std::vector<uint8_t>>> patterns(16);
+    for (int which = 0; which <= 15; ++which) {
+        const std::vector<uint8_t> bytes = Bytes(Built("data/music/" + SongFileName(which)));
+        ASSERT_GE(bytes.size(), 0x60u);
+        const int orders = bytes[0x20] | (bytes[0x21] << 8);
+        const int instruments = bytes[0x22] | (bytes[0x23] << 8);
+        const int count = bytes[0x24] | (bytes[0x25] << 8);
+        const std::size_t pointers = 0x60 + static_cast<std::size_t>(orders + 2 * instruments);
+        for (int p = 0; p < count; ++p) {
+            const std::size_t at =
+                16u * (bytes[pointers + 2 * p] | (bytes[pointers + 2 * p + 1] << 8));
+            ASSERT_LT(at + 2, bytes.size());
+            const std::size_t length = bytes[at] | (bytes[at + 1] << 8);
+            ASSERT_LE(at + length, bytes.size());
+            patterns[static_cast<std::size_t>(which)].insert(
+                std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                     bytes.begin() + static_cast<std::ptrdiff_t>(at + length)));
+        }
+    }
+    for (int a = 0; a <= 15; ++a) {
+        for (int b = a + 1; b <= 15; ++b) {
+            for (const auto& p : patterns[static_cast<std::size_t>(a)]) {
+                EXPECT_EQ(patterns[static_cast<std::size_t>(b)].count(p), 0u)
+                    << SongFileName(a) << " and " << SongFileName(b) << " share a pattern";
+            }
+        }
+    }
+}
+
+}  // namespace

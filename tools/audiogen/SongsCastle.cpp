@@ -1,0 +1,133 @@
+// The castle songs, levels 6-10: stately and dark, in harmonic minor, brass, organ and timpani.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SongKit.h"
+
+namespace {
+
+const char* const kCastleA =
+    "1:6 2:2 3:4 1:4 | 5:6 4:2 3:4 2:4 | 3:6 4:2 5:4 6:4 | 5:12 r:4 | "
+    "1':6 7:2 6:4 5:4 | 4:6 3:2 2:4 1:4 | 2:4 1:2 7,:2 5,:4 7,:4 | 1:12 r:4";
+const char* const kCastleAChords =
+    "i:16 V7:8 i:8 i:12 VI:4 V:16 VI:12 V:4 iv:8 V:4 i:4 V:16 i:16";
+const char* const kCastleB =
+    "3:4 5:4 1':8 | 7:4 5:4 6:8 | 6:4 5:4 4:4 6:4 | 3:8 2:8 | "
+    "3:4 5:4 1':4 3':4 | 2':6 1':2 7:8 | 6:4 5:4 4:4 3:4 | 2:8 7,:8";
+const char* const kCastleBChords =
+    "i:16 V:8 VI:8 iv:16 i:8 V:8 i:16 V:16 VI:4 i:4 iv:8 V:16";
+const char* const kCastleIntro = "i:16 iv:16 i:16 V:16";
+
+struct CastleLevel {
+    int tonic;
+    int tempo;
+    Inst lead, counter, pad, arp, bass;
+    const char* form;
+    const char* ownChords;
+    const char* arpPattern;
+    const char* padPattern;
+    const char* bassPattern;
+    const char* kick;
+    const char* snare;
+    const char* perc;  // timpani: R root, 5 fifth
+};
+
+const std::vector<std::string> kCastleRhythms = {
+    "x.....x.x...x...", "x...x...x...x...", "x.....x.x.x.x.x.", "x.......x...x...",
+    "x...x.x.x.......", "x...........-..."};
+
+CastleLevel CastleFor(int level) {
+    switch (level) {
+        case 6:
+            return {57, 100, Inst::Brass, Inst::Harpsichord, Inst::Organ, Inst::Harpsichord,
+                    Inst::BowedBass, "IABCH",
+                    "i:16 bVII:16 bVI:16 V:16 i:16 bVII:16 iv:8 bII:8 V:16",
+                    "1.3.5.3.1.3.5.3.", "x...............", "R.......R.......",
+                    "X.......x.......", "....x.......x...", "R.......5......."};
+        case 7:
+            return {60, 108, Inst::Harpsichord, Inst::Strings, Inst::Strings, Inst::Harpsichord,
+                    Inst::PluckBass, "IAHBC",
+                    "i:16 iv:16 bVII:16 bIII:16 bVI:16 iv:16 V:16 V:16",
+                    "1...5...3...5...", "x.......x.......", "R...5...R...5...",
+                    "X.......x...x...", "....x.......x.x.", "........R......."};
+        case 8:
+            return {62, 96, Inst::Choir, Inst::Brass, Inst::Organ, Inst::Bell,
+                    Inst::BowedBass, "ICABH",
+                    "i:8 bVI:8 i:8 bVI:8 iv:8 V:8 i:16 bII:16 V:16 i:8 iv:8 V:16",
+                    "1.......3.......", "x...............", "R...............",
+                    "X.......X.......", "........x.......", "R.....5.R......."};
+        case 9:
+            return {64, 112, Inst::Strings, Inst::Brass, Inst::Choir, Inst::Harpsichord,
+                    Inst::BowedBass, "IABHC",
+                    "iv:16 i:16 V:16 i:16 bVI:16 bIII:16 bII:16 V:16",
+                    "1.3.5.4.5.3.1.3.", "x.......x.......", "R.R.R.R.5.5.5.5.",
+                    "X.......X.......", "x.xxx.x.x.xxx.x.", "R.......5...R..."};
+        default:
+            return {55, 116, Inst::Brass, Inst::Strings, Inst::Organ, Inst::Harpsichord,
+                    Inst::BowedBass, "IACBH",
+                    "i:16 bVI:16 bIII:16 bVII:16 i:16 bVI:16 bII:16 V:16",
+                    "1.3.5.3.4.3.5.3.", "x.......x.......", "R.R.R.R.R.R.5.5.",
+                    "X.x.....X.x.....", "....x.......x.xx", "R...R...5...5..."};
+    }
+}
+
+}  // namespace
+
+Song CastleSong(int level) {
+    const CastleLevel c = CastleFor(level);
+    const Key key{c.tonic, kHarmonicMinor};
+    Song s = NewSong("Salt Mariner - Castle " + std::to_string(level - 5), c.tempo, 16);
+    const int bar = 16;
+    const int octave = OctaveFor(key, c.lead == Inst::Choir ? 67 : 70);
+    P(s, Lead).vibrato = true;
+    P(s, Counter).vibrato = true;
+    int row = 0;
+    for (const char* section = c.form; *section; ++section) {
+        const bool intro = *section == 'I';
+        const char* chordText = intro ? kCastleIntro
+                                : *section == 'B' ? kCastleBChords
+                                : *section == 'C' ? c.ownChords
+                                                  : kCastleAChords;
+        const std::vector<Chord> chords = ParseChords(key, chordText);
+        const int bars = RowsOf(chords) / bar;
+        switch (*section) {
+            case 'A':
+                AddTheme(P(s, Lead), key, row, bar, kCastleA, c.lead, 0.95, octave);
+                break;
+            case 'H':
+                AddTheme(P(s, Lead), key, row, bar, kCastleA, c.lead, 0.95, octave);
+                Harmonise(key, P(s, Lead), P(s, Counter), row, bars * bar, -2, c.counter, 1.0);
+                break;
+            case 'B':
+                AddTheme(P(s, Lead), key, row, bar, kCastleB, c.counter, 0.95, octave);
+                break;
+            case 'C': {
+                const auto [low, high] = InventedRange(c.lead, key.tonic + 12 * octave - 5,
+                                                       key.tonic + 12 * octave + 12);
+                AddInventedMelody(P(s, Lead), key, chords, row, bar, kCastleRhythms, c.lead,
+                                  0.95, low, high, static_cast<uint64_t>(level) * 104729);
+                break;
+            }
+            default:
+                break;
+        }
+        if (c.lead == Inst::Harpsichord && (*section == 'A' || *section == 'C')) {
+            // A harpsichord alone is thin for a whole hall: strings double it an octave down.
+            Double(P(s, Lead), P(s, Counter), row, bars * bar, -12, Inst::Strings, 1.0);
+        }
+        AddArpeggio(P(s, Arp), chords, row, bar, c.arpPattern, c.arp, intro ? 0.8 : 1.0, 72);
+        AddChords(Pads(s), chords, row, bar, c.padPattern, c.pad, 1.0, 60);
+        AddBass(P(s, Bass), chords, row, bar, c.bassPattern, c.bass, 1.0, 33);
+        AddDrums(P(s, Kick), row, bars, bar, c.kick, Inst::Kick, 1.0);
+        if (!intro) {
+            AddDrums(P(s, Snare), row, bars, bar, c.snare, Inst::Snare, 1.0);
+            Crash(s, row, Inst::Cymbal, 1.0);
+        }
+        AddBass(P(s, Perc), chords, row, bar, c.perc, Inst::Timpani, 1.0, 38);
+        row += bars * bar;
+    }
+    s.rows = row;
+    EndWithFill(s, Snare, "x.x.x.x.xxxxXXXX", Inst::Snare, 0.9);
+    return s;
+}
