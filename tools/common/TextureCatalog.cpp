@@ -1,0 +1,188 @@
+#include "TextureCatalog.h"
+
+#include <cstdio>
+#include <algorithm>
+
+namespace {
+
+using K = TextureKind;
+using R = ItemRole;
+
+// The cells of every theme follow one plan, so a level idea carries from one land to the next;
+// the pictures and some sizes differ.
+//   50-53     walker, flyer, hider, attacker; 400/401 the brute seen from either side
+//   500-506   ground and platforms; 510-511 walls; 520-521 doors; 530-531 containers
+//   540 save point; 550 springboard; 560-561 ladders; 570/571 crumbly ledge and its crumble
+//   580 pulsing platform; 590-592 decorations
+//   2800-2808 parallax pieces; 2850-2851 covering pieces
+//   3000-3021 collectables
+
+#define SM_ENEMIES(T, BRUTE_W, BRUTE_H)                                                         \
+    {50, T ".enemy.walker", K::Walker, 80, 80, 5, 0, 10, 3, false, 0.25f, 0, R::None, -1},     \
+    {51, T ".enemy.flyer", K::Flyer, 80, 80, 5, 0, 10, 3, false, 0.4f, 0, R::None, -1},        \
+    {52, T ".enemy.hider", K::Hider, 80, 80, 5, 0, 10, 3, false, 0.2f, 0, R::None, -1},        \
+    {53, T ".enemy.attacker", K::Attacker, 100, 100, 5, 0, 10, 6, false, 0.25f, 0, R::None, -1}, \
+    {400, T ".enemy.brute.left", K::TwoSheetEnemy, BRUTE_W, BRUTE_H, 5, 0, 10, 3, false, 0.25f, \
+     401, R::None, -1},                                                                          \
+    {401, T ".enemy.brute.right", K::TwoSheetEnemy, BRUTE_W, BRUTE_H, 5, 0, 10, 3, false,      \
+     0.25f, 400, R::None, -1}
+
+#define SM_OBJECTS(T)                                                                            \
+    {500, T ".ground.long", K::Ground, 400, 80, 1, 0, 1, 1, false, 0, 0, R::None, -1},          \
+    {501, T ".ground.short", K::Ground, 200, 80, 1, 0, 1, 1, false, 0, 0, R::None, -1},         \
+    {502, T ".ground.fill", K::Ground, 100, 100, 1, 0, 1, 1, false, 0, 0, R::None, -1},         \
+    {503, T ".platform.small", K::Ground, 100, 40, 1, 0, 1, 1, false, 0, 0, R::None, -1},       \
+    {504, T ".platform.medium", K::Ground, 200, 40, 1, 0, 1, 1, false, 0, 0, R::None, -1},      \
+    {505, T ".platform.long", K::Ground, 300, 40, 1, 0, 1, 1, false, 0, 0, R::None, -1},        \
+    {506, T ".platform.moving", K::MovingPlatform, 120, 40, 1, 0, 1, 1, false, 0, 0, R::None,   \
+     -1},                                                                                        \
+    {510, T ".wall.tall", K::Wall, 60, 200, 1, 0, 1, 1, false, 0, 0, R::None, -1},              \
+    {511, T ".wall.short", K::Wall, 60, 100, 1, 0, 1, 1, false, 0, 0, R::None, -1},             \
+    {520, T ".door.gold", K::Door, 80, 160, 5, 0, 8, 1, false, 0.25f, 0, R::None, -1},          \
+    {521, T ".door.silver", K::Door, 80, 160, 5, 0, 8, 1, false, 0.25f, 0, R::None, -1},        \
+    {530, T ".container.crate", K::Container, 80, 80, 5, 0, 4, 1, false, 0, 0, R::None, -1},    \
+    {531, T ".container.big", K::Container, 100, 80, 5, 0, 6, 1, false, 0, 0, R::None, -1},     \
+    {540, T ".savepoint", K::SavePoint, 60, 120, 5, 0, 6, 2, true, 0.2f, 0, R::None, -1},       \
+    {550, T ".springboard", K::Springboard, 80, 60, 5, 0, 6, 1, true, 0.5f, 0, R::None, -1},    \
+    {560, T ".ladder.tall", K::Ladder, 60, 200, 1, 0, 1, 1, false, 0, 0, R::None, -1},          \
+    {561, T ".ladder.short", K::Ladder, 60, 100, 1, 0, 1, 1, false, 0, 0, R::None, -1},         \
+    {570, T ".ledge.crumbly", K::CrumblyLedge, 120, 40, 1, 0, 1, 1, false, 0, 571, R::None, -1},\
+    {571, T ".ledge.crumble", K::CrumbleSheet, 120, 40, 5, 0, 10, 1, false, 0.3f, 570, R::None, \
+     -1},                                                                                        \
+    {580, T ".platform.pulsing", K::Pulsing, 120, 40, 1, 0, 1, 1, false, 0, 0, R::None, -1},    \
+    {590, T ".deco.sign", K::Decoration, 80, 80, 1, 0, 1, 1, false, 0, 0, R::None, -1},         \
+    {591, T ".deco.lamp", K::Decoration, 40, 80, 5, 0, 8, 1, true, 0.25f, 0, R::None, -1},      \
+    {592, T ".deco.plant", K::Decoration, 80, 120, 1, 0, 1, 1, false, 0, 0, R::None, -1}
+
+#define SM_LAYERS(T)                                                                             \
+    {2800, T ".sky.light", K::Parallax, 200, 200, 1, 0, 1, 1, false, 0, 0, R::None, 0},         \
+    {2801, T ".sky.cloud", K::Parallax, 300, 120, 1, 0, 1, 1, false, 0, 0, R::None, 1},         \
+    {2802, T ".far", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None, 1},               \
+    {2803, T ".middle", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None, 2},            \
+    {2804, T ".near.tree", K::Parallax, 200, 320, 5, 0, 5, 2, true, 0.15f, 0, R::None, 3},      \
+    {2805, T ".near.row", K::Parallax, 800, 200, 1, 0, 1, 1, false, 0, 0, R::None, 3},          \
+    {2806, T ".front.grass", K::Parallax, 300, 120, 5, 0, 5, 2, true, 0.15f, 0, R::None, 5},    \
+    {2807, T ".front.frame", K::Parallax, 300, 300, 1, 0, 1, 1, false, 0, 0, R::None, 6},       \
+    {2808, T ".drift", K::Parallax, 200, 200, 5, 0, 10, 1, true, 0.2f, 0, R::None, 2},          \
+    {2850, T ".cover.bush", K::Covering, 200, 120, 1, 0, 1, 1, false, 0, 0, R::None, -1},       \
+    {2851, T ".cover.fence", K::Covering, 200, 80, 1, 0, 1, 1, false, 0, 0, R::None, -1}
+
+#define SM_ITEM(ID, T, NAME, ROLE, PARTNER)                                                      \
+    {ID, T ".item." NAME, K::Collectable, kItemCell, kItemCell, 10, kItemFirstCell, 10, 1, true, \
+     0.2f, PARTNER, ROLE, -1}
+
+#define SM_ITEMS(T)                                                                              \
+    SM_ITEM(3000, T, "coin", R::Score, 0), SM_ITEM(3001, T, "gem", R::Score, 0),                 \
+    SM_ITEM(3002, T, "fruit", R::Score, 0), SM_ITEM(3003, T, "pearl", R::Score, 0),              \
+    SM_ITEM(3010, T, "energy", R::Energy, 0), SM_ITEM(3011, T, "ammo", R::Ammo, 0),              \
+    SM_ITEM(3012, T, "life", R::Life, 0), SM_ITEM(3013, T, "key.gold", R::Key, 0),               \
+    SM_ITEM(3014, T, "key.silver", R::Key, 0), SM_ITEM(3015, T, "speed", R::Speed, 0),           \
+    SM_ITEM(3016, T, "invincibility", R::Invincibility, 0), SM_ITEM(3017, T, "time", R::Time, 0),\
+    SM_ITEM(3018, T, "offer", R::Offer, 0),                                                      \
+    SM_ITEM(3019, T, "teleporter", R::Teleporter, 3020),                                        \
+    SM_ITEM(3020, T, "teleporter.exit", R::TeleporterExit, 3019),                               \
+    SM_ITEM(3021, T, "exit", R::Exit, 0)
+
+const std::vector<TextureEntry> kForest = {
+    SM_ENEMIES("forest", 150, 120),
+    SM_OBJECTS("forest"),
+    SM_LAYERS("forest"),
+    SM_ITEMS("forest"),
+};
+
+const std::vector<TextureEntry> kCastle = {
+    SM_ENEMIES("castle", 150, 150),
+    SM_OBJECTS("castle"),
+    SM_LAYERS("castle"),
+    SM_ITEMS("castle"),
+};
+
+const std::vector<TextureEntry> kIce = {
+    SM_ENEMIES("ice", 150, 120),
+    SM_OBJECTS("ice"),
+    SM_LAYERS("ice"),
+    SM_ITEMS("ice"),
+};
+
+bool IsEnemy(TextureKind kind) {
+    return kind == K::Walker || kind == K::Flyer || kind == K::Hider || kind == K::Attacker ||
+           kind == K::TwoSheetEnemy;
+}
+
+}  // namespace
+
+int TextureEntry::ImageWidth() const {
+    if (kind == K::Collectable) return kCollectableSize;
+    const int cells = LastCell() + 1;
+    return (cells < framesPerRow ? cells : framesPerRow) * cellW;
+}
+
+int TextureEntry::ImageHeight() const {
+    if (kind == K::Collectable) return kCollectableSize;
+    const int cells = LastCell() + 1;
+    return ((cells + framesPerRow - 1) / framesPerRow) * cellH;
+}
+
+const std::vector<std::string>& CatalogThemes() {
+    static const std::vector<std::string> themes = {"forest", "castle", "ice"};
+    return themes;
+}
+
+const std::vector<TextureEntry>& ThemeTextures(const std::string& theme) {
+    static const std::vector<TextureEntry> none;
+    if (theme == "forest") return kForest;
+    if (theme == "castle") return kCastle;
+    if (theme == "ice") return kIce;
+    return none;
+}
+
+const TextureEntry* FindTexture(const std::string& theme, int id) {
+    for (const TextureEntry& e : ThemeTextures(theme)) {
+        if (e.id == id) return &e;
+    }
+    return nullptr;
+}
+
+const TextureEntry* FindTextureByName(const std::string& name) {
+    for (const std::string& theme : CatalogThemes()) {
+        for (const TextureEntry& e : ThemeTextures(theme)) {
+            if (name == e.name) return &e;
+        }
+    }
+    return nullptr;
+}
+
+std::string TextureSubdirectory(int id) {
+    if (id >= 3000) return "collectable";
+    if (id >= 2800) return "parallax";
+    if (id >= 500) return "levelobject";
+    if (id >= 50) return "enemy";
+    return "";
+}
+
+std::string TextureFileName(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "tex%05d.vmg", id);
+    return name;
+}
+
+bool StripFits(const TextureEntry& entry, int cellW, int cellH, int framesPerRow, int start,
+               int count, bool wraps) {
+    if (cellW != entry.cellW || cellH != entry.cellH || framesPerRow != entry.framesPerRow) {
+        return false;
+    }
+    if (start < entry.firstCell || count < 1) return false;
+    int last = start + count - 1;
+    if (IsEnemy(entry.kind)) {
+        // Enemies add whole strips for facing, hiding and attacking.
+        last = start + count * entry.strips - 1;
+    } else {
+        if (wraps) last += 1;
+        // The game moves these strips on by their length: a save point after its first run
+        // (when it starts at 0), a swaying piece whenever it turns to the right.
+        const bool moves = (entry.kind == TextureKind::SavePoint && start == 0) ||
+                           (entry.kind == TextureKind::Parallax && entry.strips == 2);
+        if (moves) last = std::max(last, 2 * count - 1 + (wraps ? 1 : 0));
+    }
+    return last <= entry.LastCell();
+}

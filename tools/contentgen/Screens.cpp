@@ -1,0 +1,689 @@
+// data/images: the full-screen pictures of the menus and screens, the title sequence, and the
+// sheets of the interface.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Content.h"
+#include "Hero.h"
+#include "Interface.h"
+#include "Rig.h"
+#include "Scenery.h"
+#include "Theme.h"
+
+namespace {
+
+constexpr double kTau = 2 * M_PI;
+
+void Emit(Output& out, const std::string& name, int w, int h,
+          const std::function<void(Canvas&)>& draw) {
+    if (!out.Wants(name)) return;
+    Canvas c(w, h);
+    draw(c);
+    out.Write(name, c);
+}
+
+void HeroAt(cairo_t* cr, double x, double feetY, double scale, const std::string& pose, int frame,
+            bool faceLeft = false) {
+    cairo_save(cr);
+    cairo_translate(cr, x - 30 * scale, feetY - 80 * scale);
+    cairo_scale(cr, scale, scale);
+    DrawHeroPose(cr, pose, frame, faceLeft);
+    cairo_restore(cr);
+}
+
+TextStyle TitleStyle(double size) {
+    TextStyle s;
+    s.size = size;
+    s.fill = Hex(0xfffbe0);
+    s.fill2 = Hex(0xffc93c);
+    s.outlineWidth = size / 10;
+    return s;
+}
+
+TextStyle BodyStyle(double size) {
+    TextStyle s;
+    s.size = size;
+    s.bold = false;
+    s.outlineWidth = 0;
+    s.shadow = false;
+    s.fill = s.fill2 = Hex(0xe9f1ff);
+    return s;
+}
+
+// Text set letter by letter along an arc bulging upwards, centred at (cx, baseY).
+void ArcTitle(cairo_t* cr, const std::string& text, double cx, double baseY, double radius,
+              const TextStyle& style) {
+    std::vector<double> widths;
+    double total = 0;
+    for (char ch : text) {
+        widths.push_back(LabelWidth(cr, std::string(1, ch), style));
+        total += widths.back();
+    }
+    // Outlines of every letter first, so neighbours never cut into each other's outline.
+    for (int pass = 0; pass < 2; ++pass) {
+        double along = -total / 2;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const double mid = along + widths[i] / 2;
+            const double a = mid / radius;
+            cairo_save(cr);
+            cairo_translate(cr, cx + std::sin(a) * radius, baseY + radius - std::cos(a) * radius);
+            cairo_rotate(cr, a);
+            TextStyle s = style;
+            if (pass == 0) {
+                s.fill = s.fill2 = style.outline;
+            } else {
+                s.outlineWidth = 0;
+                s.shadow = false;
+            }
+            DrawLabel(cr, std::string(1, text[i]), -widths[i] / 2, 0, s);
+            cairo_restore(cr);
+            along += widths[i];
+        }
+    }
+}
+
+// The title in an arc with an optional ribbon under it; everything stays within about
+// 1.6 times `size` below `top`.
+void Logo(cairo_t* cr, double cx, double top, double size, const std::string& subtitle) {
+    Glow(cr, cx, top + size * 0.6, size * 3.2, Hex(0xffffff, 0.35));
+    TextStyle s = TitleStyle(size);
+    s.outlineWidth = size / 8;
+    const double baseY = top + size * 0.85;
+    ArcTitle(cr, "SALT MARINER", cx, baseY, size * 22, s);
+    if (!subtitle.empty()) {
+        TextStyle sub = TitleStyle(size * 0.36);
+        const double ribbonY = baseY + size * 0.72;
+        Ribbon(cr, cx, ribbonY, LabelWidth(cr, subtitle, sub) + 50, size * 0.55, Hex(0xd9432f));
+        sub.fill = kWhite;
+        sub.fill2 = Hex(0xffe9c8);
+        sub.align = Align::Centre;
+        DrawLabel(cr, subtitle, cx, ribbonY + size * 0.13, sub);
+    }
+}
+
+// The seaside behind the menus: sky, far islands, the sea and the title at the top.
+void Background(Canvas& c, bool german) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x3f9fe6), Hex(0xc9ecff));
+    Sun(cr, 690, 230, 38, Hex(0xffd34f));
+    Cloud(cr, 110, 250, 1.1, 0.9);
+    Cloud(cr, 560, 300, 0.8, 0.85);
+    Hills(cr, 800, 385, 420, 22, 800, Hex(0x86b9a2), 31);
+    Lighthouse(cr, 735, 395, 0.55);
+    Sea(cr, 400, 800, 600, Hex(0x3592d6), Hex(0x123f7e), 0.1);
+    for (int i = 0; i < 3; ++i) Gull(cr, 520 + i * 46, 190 + (i % 2) * 18, 11, i * 1.3);
+    Logo(cr, 400, 16, 62, german ? "Die Reise zur Sonnenperle" : "A Voyage for the Sun Pearl");
+}
+
+// ---- main menu ----
+
+struct MenuItem {
+    int left, top, right, bottom;
+    const char* en;
+    const char* de;
+};
+
+const MenuItem kMenuItems[6] = {
+    {250, 250, 400, 280, "NEW GAME", "NEUES SPIEL"},
+    {250, 295, 400, 330, "HELP", "HILFE"},
+    {250, 340, 400, 375, "HIGH SCORES", "BESTENLISTE"},
+    {250, 385, 400, 425, "CREDITS", "MITWIRKENDE"},
+    {250, 430, 400, 470, "EXIT", "BEENDEN"},
+    {50, 550, 205, 600, "PROFILES", "PROFILE"},
+};
+
+void Button(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
+            const Rgba& colour, double textSize) {
+    Panel(cr, x, y, w, h, std::min(14.0, h / 2), Shade(colour, 0.2), Shade(colour, -0.3), 3);
+    Gloss(cr, x + w * 0.3, y + h * 0.3, w * 0.25, h * 0.15, 0.3);
+    TextStyle s;
+    s.size = textSize;
+    s.outlineWidth = 2.5;
+    DrawLabelInBox(cr, label, x + 6, y, w - 12, h, s);
+}
+
+void MainMenu(Canvas& c, bool german) {
+    cairo_t* cr = c.cr();
+    // A board behind the five items, wide enough for the marker left of them.
+    Panel(cr, 170, 226, 260, 262, 24, Hex(0x1c2f66, 0.85), Hex(0x0e1838, 0.9), 4);
+    for (int i = 0; i < 5; ++i) {
+        const MenuItem& m = kMenuItems[i];
+        Button(cr, m.left, m.top, m.right - m.left, m.bottom - m.top, german ? m.de : m.en,
+               i == 4 ? Hex(0xc8283a) : Hex(0x2f7fd6), 17);
+    }
+    const MenuItem& p = kMenuItems[5];
+    Button(cr, p.left + 2, p.top + 4, p.right - p.left - 4, p.bottom - p.top - 8,
+           german ? p.de : p.en, Hex(0xe08a1e), 17);
+    // A strip under the greeting the game writes at (230, 500).
+    RoundRectPath(cr, 214, 494, 374, 32, 12);
+    SetColour(cr, Hex(0x0e1838, 0.6));
+    cairo_fill(cr);
+    HeroAt(cr, 690, 565, 3.2, "wave", 1);
+}
+
+// ---- profile screen sheet ----
+
+void ProfileSheet(Canvas& c) {
+    cairo_t* cr = c.cr();
+    // Caption.
+    Panel(cr, 2, 4, 296, 42, 16, Hex(0x2f7fd6), Hex(0x1c3f8a), 3);
+    DrawLabelInBox(cr, "CHOOSE A PLAYER", 10, 4, 280, 42, TitleStyle(22));
+    // Row bars: plain and chosen.
+    Panel(cr, 1, 51, 298, 28, 10, Hex(0x32457e, 0.92), Hex(0x1d2a55, 0.92), 2);
+    Panel(cr, 301, 51, 298, 28, 10, Hex(0xffc64a), Hex(0xe0861a), 2);
+    // A tick at the chosen row's right end.
+    cairo_move_to(cr, 570, 65);
+    cairo_line_to(cr, 577, 72);
+    cairo_line_to(cr, 590, 57);
+    StrokePath(cr, kInk, 5);
+    cairo_move_to(cr, 570, 65);
+    cairo_line_to(cr, 577, 72);
+    cairo_line_to(cr, 590, 57);
+    StrokePath(cr, kWhite, 2.5);
+    // Buttons, plain at y 100 and lit under the mouse at y 150. "ADD" opens the name entry
+    // and, there, adds the typed name.
+    const char* labels[3] = {"+ ADD", "DELETE", "OK"};
+    const Rgba colours[3] = {Hex(0x2f9e5a), Hex(0xc8283a), Hex(0x2f7fd6)};
+    for (int hover = 0; hover < 2; ++hover) {
+        for (int b = 0; b < 3; ++b) {
+            const double y = hover ? 150 : 100;
+            Rgba colour = colours[b];
+            if (hover) colour = Shade(colour, 0.3);
+            Button(cr, b * 100 + 2, y + 1, 96, 28, labels[b], colour, 15);
+            if (hover) {
+                RoundRectPath(cr, b * 100 + 1, y + 0.5, 98, 29, 13);
+                StrokePath(cr, Hex(0xfff2a8), 1.5);
+            }
+        }
+    }
+    // Name box: the game writes the name at (40, 40) of it and the caret after it.
+    Panel(cr, 302, 102, 296, 146, 18, Hex(0x2a3f7e), Hex(0x15224c), 3);
+    TextStyle head = TitleStyle(17);
+    DrawLabelInBox(cr, "NEW PLAYER", 312, 104, 276, 28, head);
+    RoundRectPath(cr, 330, 133, 240, 34, 8);
+    FillVertical(cr, Hex(0x0b1330), Hex(0x17224a), 133, 167, true);
+    StrokePath(cr, kInk, 2);
+    TextStyle hint = BodyStyle(13);
+    hint.align = Align::Centre;
+    DrawLabel(cr, "Type a name: letters and digits,", 450, 193, hint);
+    DrawLabel(cr, "Backspace to erase.", 450, 211, hint);
+    DrawLabel(cr, "Then click ADD.", 450, 229, hint);
+    // Caret frames: a bar that fades out and back in over ten frames.
+    for (int f = 0; f < 10; ++f) {
+        const double a = 0.75 + 0.25 * std::cos(f * kTau / 10);
+        RoundRectPath(cr, 12 * f + 4, 201, 4, 18, 1.5);
+        SetColour(cr, Alpha(Hex(0xffe08a), a));
+        cairo_fill_preserve(cr);
+        StrokePath(cr, Alpha(kInk, a), 1);
+    }
+}
+
+// ---- pages ----
+
+void PageFrame(cairo_t* cr, const std::string& title) {
+    Sky(cr, 800, 600, Hex(0x1b3f8f), Hex(0x0b1a40));
+    Stars(cr, 800, 600, 40, 9);
+    Sea(cr, 560, 800, 600, Hex(0x173f7e), Hex(0x0b1a40), 0.4);
+    Panel(cr, 30, 24, 740, 552, 26, Hex(0x20366f, 0.9), Hex(0x111f48, 0.92), 4);
+    TextStyle t = TitleStyle(40);
+    t.align = Align::Centre;
+    DrawLabel(cr, title, 400, 76, t);
+}
+
+void ClickToReturn(cairo_t* cr) {
+    TextStyle s = BodyStyle(15);
+    s.align = Align::Right;
+    s.fill = s.fill2 = Hex(0xa9bde8);
+    DrawLabel(cr, "click anywhere to return", 750, 562, s);
+}
+
+void IconAt(cairo_t* cr, Icon icon, double x, double y, double scale = 0.8) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    DrawIcon(cr, icon, 1);
+    cairo_restore(cr);
+}
+
+void KeyCap(cairo_t* cr, double x, double y, double w, const std::string& label) {
+    RoundRectPath(cr, x, y, w, 28, 6);
+    FillVertical(cr, Hex(0xffffff), Hex(0xc9d3ea), y, y + 28, true);
+    StrokePath(cr, kInk, 2);
+    TextStyle s;
+    s.size = 13;
+    s.outlineWidth = 0;
+    s.shadow = false;
+    s.fill = s.fill2 = kInk;
+    DrawLabelInBox(cr, label, x + 2, y, w - 4, 26, s);
+}
+
+void HelpPage(Canvas& c) {
+    cairo_t* cr = c.cr();
+    PageFrame(cr, "HOW TO PLAY");
+    TextStyle head = TitleStyle(20);
+    DrawLabel(cr, "Controls", 60, 122, head);
+    struct Row {
+        const char* key;
+        double w;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"LEFT  RIGHT", 110, "walk"},
+        {"UP", 50, "jump (hold for higher) and climb"},
+        {"DOWN", 60, "duck, climb down, look below"},
+        {"CTRL", 60, "throw a shell"},
+        {"Z", 40, "kick crates open"},
+        {"ESC", 50, "pause    RETURN: go on"},
+    };
+    double y = 140;
+    TextStyle body = BodyStyle(16);
+    for (const Row& r : rows) {
+        KeyCap(cr, 60, y, r.w, r.key);
+        DrawLabel(cr, r.text, 60 + r.w + 14, y + 20, body);
+        y += 38;
+    }
+    DrawLabel(cr, "Items", 430, 122, head);
+    struct Item {
+        Icon icon;
+        const char* text;
+    };
+    const Item items[] = {
+        {Icon::Coin, "coins, gems, fruit: points"}, {Icon::Heart, "energy"},
+        {Icon::Shell, "shells to throw"},           {Icon::Life, "an extra life"},
+        {Icon::Key, "opens a locked door"},          {Icon::Bolt, "run faster for a while"},
+        {Icon::Star, "nothing can hurt you"},        {Icon::Hourglass, "more time"},
+        {Icon::Letter, "a postcard with a tip"},     {Icon::Flag, "the exit of the level"},
+    };
+    y = 132;
+    for (const Item& it : items) {
+        IconAt(cr, it.icon, 428, y, 0.72);
+        DrawLabel(cr, it.text, 474, y + 24, body);
+        y += 38;
+    }
+    TextStyle tip = BodyStyle(16);
+    tip.fill = tip.fill2 = Hex(0xfff1a8);
+    DrawParagraph(cr,
+                  "Jump on enemies to stomp them, or hit them with shells. Touch a flag to save "
+                  "your progress. Every level has five minutes on the clock.",
+                  60, 390, 340, 22, tip);
+    HeroAt(cr, 110, 562, 1.25, "throw", 3);
+    DrawShell(cr, 290, 500, 18, 0.6, Hex(0xffa66e));
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 268 - i * 4, 494 + i * 8);
+        cairo_line_to(cr, 228 - i * 8, 500 + i * 8);
+    }
+    StrokePath(cr, Alpha(kWhite, 0.7), 2.5);
+    ClickToReturn(cr);
+}
+
+void CreditsPage(Canvas& c) {
+    cairo_t* cr = c.cr();
+    PageFrame(cr, "CREDITS");
+    TextStyle head = TitleStyle(22);
+    head.align = Align::Centre;
+    TextStyle body = BodyStyle(18);
+    body.align = Align::Centre;
+    struct Line {
+        const char* head;
+        const char* text;
+    };
+    const Line lines[] = {
+        {"Game design and code", "the Salt Mariner crew"},
+        {"Pictures", "drawn in code with Cairo and the DejaVu fonts"},
+        {"Music and sounds", "composed and synthesised in code"},
+        {"Built with", "C++, SDL2, FFmpeg, libmspack and GoogleTest"},
+        {"Thank you", "for sailing with us!"},
+    };
+    double y = 140;
+    for (const Line& l : lines) {
+        DrawLabel(cr, l.head, 400, y, head);
+        DrawLabel(cr, l.text, 400, y + 28, body);
+        y += 74;
+    }
+    HeroAt(cr, 680, 540, 1.6, "wave", 3);
+    Boat(cr, 120, 548, 0.6, 0.05);
+    ClickToReturn(cr);
+}
+
+void HighScoresPage(Canvas& c) {
+    cairo_t* cr = c.cr();
+    PageFrame(cr, "HIGH SCORES");
+    // Ten rows: the game writes the name at (160, 130 + 40k) and the score at (500, 124 + 40k).
+    TextStyle rank = TitleStyle(18);
+    rank.align = Align::Right;
+    for (int k = 0; k < 10; ++k) {
+        const double y = 122 + 40 * k;
+        RoundRectPath(cr, 90, y, 600, 34, 10);
+        SetColour(cr, k % 2 ? Hex(0x2a4486, 0.8) : Hex(0x1e3470, 0.8));
+        cairo_fill(cr);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%d.", k + 1);
+        DrawLabel(cr, buf, 146, y + 25, rank);
+        if (k < 3) {
+            const Rgba medal = k == 0 ? Hex(0xffd23f) : k == 1 ? Hex(0xd6dbe6) : Hex(0xd08a4a);
+            EllipsePath(cr, 72, y + 17, 11, 11);
+            PaintPath(cr, MakeLook(medal, 2), y + 6, y + 28);
+        }
+        RoundRectPath(cr, 492, y + 2, 166, 30, 7);
+        SetColour(cr, Hex(0x0b1330, 0.7));
+        cairo_fill(cr);
+    }
+    ClickToReturn(cr);
+}
+
+void NewHighScorePage(Canvas& c) {
+    cairo_t* cr = c.cr();
+    PageFrame(cr, "NEW HIGH SCORE!");
+    // A trophy.
+    cairo_save(cr);
+    cairo_translate(cr, 400, 140);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -40, 0);
+    cairo_line_to(cr, 40, 0);
+    cairo_curve_to(cr, 40, 50, 20, 70, 0, 72);
+    cairo_curve_to(cr, -20, 70, -40, 50, -40, 0);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xfff07a), Hex(0xe09a1a), kInk, 3}, 0, 72);
+    cairo_arc(cr, -40, 22, 14, M_PI / 2, 3 * M_PI / 2);
+    cairo_arc(cr, 40, 22, 14, -M_PI / 2, M_PI / 2);
+    StrokePath(cr, kInk, 7);
+    cairo_arc(cr, -40, 22, 14, M_PI / 2, 3 * M_PI / 2);
+    cairo_arc(cr, 40, 22, 14, -M_PI / 2, M_PI / 2);
+    StrokePath(cr, Hex(0xf0b431), 3.5);
+    cairo_rectangle(cr, -8, 72, 16, 18);
+    cairo_rectangle(cr, -26, 90, 52, 12);
+    PaintPath(cr, MakeLook(Hex(0xc98414), 2.5), 72, 102);
+    Gloss(cr, -18, 18, 8, 16, 0.5);
+    cairo_restore(cr);
+    // The game writes the score at (400, 300).
+    TextStyle label = TitleStyle(24);
+    label.align = Align::Right;
+    DrawLabel(cr, "YOUR SCORE", 380, 324, label);
+    RoundRectPath(cr, 392, 292, 166, 44, 9);
+    FillVertical(cr, Hex(0x0b1330), Hex(0x17224a), 292, 336, true);
+    StrokePath(cr, kInk, 2.5);
+    // OK button (695, 285) - (745, 335).
+    EllipsePath(cr, 720, 310, 24, 24);
+    PaintPath(cr, Look{Hex(0x6fe38f), Hex(0x1f9e4a), kInk, 3}, 286, 334);
+    TextStyle ok = TitleStyle(18);
+    ok.fill = ok.fill2 = kWhite;
+    DrawLabelInBox(cr, "OK", 700, 296, 40, 28, ok);
+    TextStyle body = BodyStyle(18);
+    body.align = Align::Centre;
+    DrawLabel(cr, "Your name goes into the list of the ten best sailors.", 400, 410, body);
+    DrawLabel(cr, "Click OK to save it, or press RETURN to skip.", 400, 440, body);
+}
+
+// ---- the level choice map ----
+
+struct Place {
+    int x, y;
+};
+const Place kLevelIcons[15] = {{467, 545}, {405, 552}, {285, 435}, {185, 542}, {200, 348},
+                               {133, 222}, {85, 134},  {205, 126}, {299, 70},  {174, 48},
+                               {500, 105}, {507, 190}, {445, 207}, {497, 266}, {635, 269}};
+
+void Island(cairo_t* cr, const std::vector<Pt>& outline, const Rgba& land) {
+    SmoothPath(cr, outline);
+    SetColour(cr, Hex(0xfff0c0));
+    cairo_set_line_width(cr, 22);
+    cairo_stroke_preserve(cr);
+    PaintPath(cr, Look{Shade(land, 0.15), Shade(land, -0.2), kInk, 3}, 0, 600);
+}
+
+void LevelChoice(Canvas& c) {
+    cairo_t* cr = c.cr();
+    // The sea with a faint grid, like a chart.
+    cairo_rectangle(cr, 0, 0, 800, 600);
+    FillVertical(cr, Hex(0x4fb3e8), Hex(0x2a7fc4), 0, 600);
+    for (int x = 0; x <= 800; x += 50) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, 600);
+    }
+    for (int y = 0; y <= 600; y += 50) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, 800, y);
+    }
+    StrokePath(cr, Hex(0xffffff, 0.12), 1);
+    Sea(cr, 0, 800, 600, Hex(0x4fb3e8, 0), Hex(0x2a7fc4, 0), 0.7);
+    // Three lands: forest in the south-west, castle in the north-west, ice in the east.
+    Island(cr, {{150, 600}, {140, 470}, {230, 320}, {330, 400}, {420, 500}, {560, 530}, {560, 620}},
+           Hex(0x6cc04a));
+    Island(cr, {{60, 120}, {140, 30}, {300, 30}, {370, 80}, {300, 170}, {200, 210}, {120, 280},
+                {50, 220}},
+           Hex(0xa9abbb));
+    Island(cr, {{440, 150}, {480, 70}, {600, 80}, {720, 180}, {720, 330}, {560, 340}, {430, 290}},
+           Hex(0xeaf7ff));
+    // Scenery on the lands.
+    for (const Pt& p : std::vector<Pt>{{255, 400}, {350, 470}, {520, 560}, {170, 470}})
+        LeafyTree(cr, p.x, p.y, 42, Hex(0x3f8c3b));
+    Castle(cr, 300, 150, 0.33, Hex(0xd1d3de), Hex(0x6b4d8a));
+    Castle(cr, 120, 200, 0.22, Hex(0xd1d3de), Hex(0x6b4d8a));
+    for (const Pt& p : std::vector<Pt>{{600, 250}, {660, 200}, {560, 140}})
+        Pine(cr, p.x, p.y, 36, Hex(0x2f6b6a), true);
+    IceCrag(cr, 620, 320, 70, 50, 3);
+    Lighthouse(cr, 690, 330, 0.35);
+    // The voyage route from place to place.
+    cairo_new_path(cr);
+    for (int i = 0; i < 15; ++i) {
+        const double x = kLevelIcons[i].x + 25, y = kLevelIcons[i].y + 25;
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+    }
+    cairo_set_dash(cr, (const double[]){8, 7}, 2, 0);
+    StrokePath(cr, Hex(0xb3322a, 0.9), 4);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The fifteen places: round badges with their numbers, each filling its 50 x 50 icon.
+    TextStyle num = TitleStyle(20);
+    num.fill = kWhite;
+    num.fill2 = Hex(0xe6eeff);
+    for (int i = 0; i < 15; ++i) {
+        const double x = kLevelIcons[i].x, y = kLevelIcons[i].y;
+        const std::string theme = LevelTheme(i + 1);
+        const Rgba colour = theme == "forest" ? Hex(0x3f9a3a) : theme == "castle" ? Hex(0x7d6aa8)
+                                                                                 : Hex(0x2f8fc8);
+        EllipsePath(cr, x + 25, y + 25, 21, 21);
+        PaintPath(cr, Look{Shade(colour, 0.25), Shade(colour, -0.25), kInk, 3}, y + 4, y + 46);
+        EllipsePath(cr, x + 25, y + 25, 16, 16);
+        StrokePath(cr, Hex(0xffffff, 0.5), 1.5);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%d", i + 1);
+        DrawLabelInBox(cr, buf, x + 6, y + 6, 38, 38, num);
+    }
+    // Title and the Go button (700, 550) - (800, 600).
+    Panel(cr, 520, 12, 268, 56, 20, Hex(0x1c2f66, 0.9), Hex(0x0e1838, 0.92), 3);
+    DrawLabelInBox(cr, "CHOOSE A LEVEL", 530, 12, 248, 56, TitleStyle(24));
+    Button(cr, 702, 552, 96, 46, "GO!", Hex(0x2f9e5a), 24);
+    TextStyle hint = BodyStyle(13);
+    hint.fill = hint.fill2 = kWhite;
+    hint.outlineWidth = 2;
+    hint.outline = Hex(0x0e1838);
+    DrawLabel(cr, "click a place, then GO", 560, 540, hint);
+}
+
+// ---- end-of-level screens ----
+
+void LifeLost(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x3a2f6e), Hex(0x9a5a8f));
+    Stars(cr, 800, 300, 30, 41);
+    Sea(cr, 430, 800, 600, Hex(0x2c4f8f), Hex(0x14224a), 0.3);
+    Panel(cr, 120, 40, 560, 120, 26, Hex(0xc8283a), Hex(0x7a1424), 4);
+    DrawLabelInBox(cr, "OUCH!", 130, 44, 540, 80, TitleStyle(60));
+    TextStyle sub = TitleStyle(20);
+    sub.fill = sub.fill2 = kWhite;
+    DrawLabelInBox(cr, "You lost a life.", 130, 118, 540, 34, sub);
+    // A sandy spit for the hero to sit on, stars circling the head.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 470);
+    cairo_curve_to(cr, 120, 410, 360, 400, 500, 470);
+    cairo_line_to(cr, 500, 610);
+    cairo_line_to(cr, -10, 610);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xffe6a8), Hex(0xe8c27a), kInk, 3}, 400, 600);
+    HeroAt(cr, 240, 470, 3.2, "dazed", 3);
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * kTau / 3 + 0.4;
+        const double sx = 240 + 60 * std::cos(a), sy = 285 + 14 * std::sin(a);
+        StarPath(cr, sx, sy, 5, 14, 6, a);
+        PaintPath(cr, MakeLook(Hex(0xffd23f), 3), sy - 14, sy + 14);
+    }
+    // The game writes the lives left in large digits at (590, 465).
+    TextStyle label = TitleStyle(28);
+    label.align = Align::Right;
+    DrawLabel(cr, "LIVES LEFT", 572, 530, label);
+    RoundRectPath(cr, 580, 458, 120, 114, 16);
+    SetColour(cr, Hex(0x0e1838, 0.55));
+    cairo_fill(cr);
+    TextStyle hint = BodyStyle(16);
+    hint.align = Align::Centre;
+    DrawLabel(cr, "press RETURN to try again from the last flag", 400, 592, hint);
+}
+
+void LevelComplete(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x2d7fd0), Hex(0x9fdcff));
+    for (int i = 0; i < 16; ++i) {
+        // Rays behind the title.
+        cairo_move_to(cr, 400, 70);
+        cairo_arc(cr, 400, 70, 900, i * kTau / 16, i * kTau / 16 + kTau / 32);
+        cairo_close_path(cr);
+    }
+    SetColour(cr, Hex(0xffffff, 0.12));
+    cairo_fill(cr);
+    Panel(cr, 130, 14, 540, 104, 26, Hex(0xffc64a), Hex(0xe0861a), 4);
+    DrawLabelInBox(cr, "LEVEL COMPLETE!", 140, 18, 520, 96, TitleStyle(46));
+    // The tally rows and the total are written over this panel.
+    Panel(cr, 150, 132, 500, 430, 22, Hex(0x1c2f66, 0.88), Hex(0x0e1838, 0.92), 4);
+    for (int i = 0; i < 7; ++i) {
+        RoundRectPath(cr, 166, 142 + 60 * i, 468, 54, 12);
+        SetColour(cr, Hex(0xffffff, i % 2 ? 0.04 : 0.08));
+        cairo_fill(cr);
+    }
+    TextStyle hint = BodyStyle(16);
+    hint.align = Align::Centre;
+    hint.fill = hint.fill2 = kWhite;
+    hint.outlineWidth = 2;
+    hint.outline = Hex(0x0e1838);
+    DrawLabel(cr, "press RETURN for the map", 400, 588, hint);
+}
+
+void GameComplete(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0xf08a5d), Hex(0xffe0a8));
+    Sun(cr, 400, 360, 70, Hex(0xffc34a));
+    Sea(cr, 380, 800, 600, Hex(0x3d8fd0), Hex(0x17508c), 0.5);
+    PolygonPath(cr, {{150, 228}, {800, 130}, {800, 320}});
+    FillVertical(cr, Hex(0xfff2a6, 0.5), Hex(0xfff2a6, 0.05), 150, 330);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 470);
+    cairo_curve_to(cr, 60, 380, 240, 380, 330, 470);
+    cairo_close_path(cr);
+    PaintPath(cr, MakeLook(Hex(0x6f9a76), 3), 380, 470);
+    Lighthouse(cr, 150, 405, 1.2);
+    Boat(cr, 560, 450, 1.0, 0.04);
+    HeroAt(cr, 545, 424, 1.0, "wave", 2);
+    Panel(cr, 200, 24, 400, 90, 26, Hex(0xffc64a), Hex(0xe0861a), 4);
+    DrawLabelInBox(cr, "THE END", 210, 28, 380, 82, TitleStyle(56));
+    Panel(cr, 110, 480, 580, 100, 22, Hex(0x1c2f66, 0.88), Hex(0x0e1838, 0.92), 3);
+    TextStyle t = TitleStyle(24);
+    t.align = Align::Centre;
+    DrawLabel(cr, "You brought the light home!", 400, 518, t);
+    TextStyle b = BodyStyle(17);
+    b.align = Align::Centre;
+    DrawLabel(cr, "Thank you for playing Salt Mariner. Press RETURN.", 400, 556, b);
+}
+
+// ---- title sequence ----
+
+void Splash0(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x0d1a3a), Hex(0x1d3f7e));
+    Stars(cr, 800, 600, 80, 12);
+    // A compass rose badge.
+    cairo_save(cr);
+    cairo_translate(cr, 400, 250);
+    EllipsePath(cr, 0, 0, 110, 110);
+    PaintPath(cr, Look{Hex(0x2a4a96), Hex(0x142a5c), kInk, 4}, -110, 110);
+    EllipsePath(cr, 0, 0, 96, 96);
+    StrokePath(cr, Hex(0xffd25a, 0.8), 2);
+    for (int i = 0; i < 8; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, i * M_PI / 4);
+        const double len = i % 2 ? 58 : 88;
+        PolygonPath(cr, {{0, -len}, {12, 0}, {0, 12}, {-12, 0}});
+        PaintPath(cr, i % 2 ? Look{Hex(0xd6e2ff), Hex(0x8aa0d8), kInk, 2}
+                            : Look{Hex(0xfff07a), Hex(0xe09a1a), kInk, 2},
+                  -len, 12);
+        cairo_restore(cr);
+    }
+    EllipsePath(cr, 0, 0, 12, 12);
+    PaintPath(cr, MakeLook(Hex(0xe2392f), 2.5), -12, 12);
+    cairo_restore(cr);
+    TextStyle a = TitleStyle(30);
+    a.align = Align::Centre;
+    DrawLabel(cr, "The Salt Mariner crew", 400, 430, a);
+    TextStyle b = BodyStyle(20);
+    b.align = Align::Centre;
+    DrawLabel(cr, "presents", 400, 465, b);
+}
+
+void Splash1(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x101a3e), Hex(0x3b4a86));
+    Stars(cr, 800, 350, 60, 33);
+    Moon(cr, 150, 110, 34);
+    Hills(cr, 800, 400, 600, 16, 800, Hex(0x232d52), 13);
+    Lighthouse(cr, 560, 400, 1.3, false);
+    Sea(cr, 420, 800, 600, Hex(0x1d3d78), Hex(0x0a1838), 0.6);
+    Boat(cr, 220, 470, 0.7, -0.06);
+    TextStyle a = TitleStyle(30);
+    a.align = Align::Centre;
+    DrawLabel(cr, "One night the lighthouse went dark...", 400, 540, a);
+}
+
+void Splash2(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x3f9fe6), Hex(0xc9ecff));
+    Sun(cr, 660, 260, 46, Hex(0xffd34f));
+    Cloud(cr, 120, 240, 1.2, 0.95);
+    Hills(cr, 800, 380, 420, 26, 800, Hex(0x86b9a2), 31);
+    Sea(cr, 390, 800, 600, Hex(0x3592d6), Hex(0x123f7e), 0.1);
+    Boat(cr, 330, 470, 1.6, -0.04);
+    HeroAt(cr, 312, 432, 1.5, "wave", 1);
+    for (int i = 0; i < 4; ++i) Gull(cr, 470 + i * 50, 200 + (i % 2) * 24, 14, i * 1.3);
+    Logo(cr, 400, 40, 90, "");
+    // A band for the game's blinking prompt at (200, 550).
+    RoundRectPath(cr, 184, 540, 432, 40, 16);
+    SetColour(cr, Hex(0x0e1838, 0.55));
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void MakeImages(Output& out) {
+    DrawFont(out);
+    DrawItemsSheet(out);
+    DrawItemsAnim(out);
+    DrawShield(out);
+    DrawScreenAnims(out);
+    Emit(out, "gameover.vmg", 800, 600, LifeLost);
+    Emit(out, "levelcomplete.vmg", 800, 600, LevelComplete);
+    Emit(out, "gamecomplete.vmg", 800, 600, GameComplete);
+    Emit(out, "mainmenu_eng.vmg", 800, 600, [](Canvas& c) { MainMenu(c, false); });
+    Emit(out, "mainmenu_ger.vmg", 800, 600, [](Canvas& c) { MainMenu(c, true); });
+    Emit(out, "profilescreen.vmg", 600, 250, ProfileSheet);
+    Emit(out, "helpmenu.vmg", 800, 600, HelpPage);
+    Emit(out, "credits.vmg", 800, 600, CreditsPage);
+    Emit(out, "highscores.vmg", 800, 600, HighScoresPage);
+    Emit(out, "newhighscore.vmg", 800, 600, NewHighScorePage);
+    Emit(out, "levelchoose.vmg", 800, 600, LevelChoice);
+    Emit(out, "splash00.vmg", 800, 600, Splash0);
+    Emit(out, "splash01.vmg", 800, 600, Splash1);
+    Emit(out, "splash02.vmg", 800, 600, Splash2);
+    Emit(out, "backgnd_eng.vmg", 800, 600, [](Canvas& c) { Background(c, false); });
+    Emit(out, "backgnd_sger.vmg", 800, 600, [](Canvas& c) { Background(c, true); });
+}

@@ -1,0 +1,402 @@
+// The story pictures, the postcards of the offers and the loading screens.
+#include "Story.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "Content.h"
+#include "Hero.h"
+#include "Scenery.h"
+#include "Theme.h"
+
+namespace {
+
+constexpr double kTau = 2 * M_PI;
+
+void Emit(Output& out, const std::string& name, int w, int h,
+          const std::function<void(Canvas&)>& draw) {
+    if (!out.Wants(name)) return;
+    Canvas c(w, h);
+    draw(c);
+    out.Write(name, c);
+}
+
+// The hero `scale` times its sprite size with its feet at (x, feetY).
+void HeroAt(cairo_t* cr, double x, double feetY, double scale, const std::string& pose, int frame,
+            bool faceLeft = false) {
+    cairo_save(cr);
+    cairo_translate(cr, x - 30 * scale, feetY - 80 * scale);
+    cairo_scale(cr, scale, scale);
+    DrawHeroPose(cr, pose, frame, faceLeft);
+    cairo_restore(cr);
+}
+
+// A caption panel across the bottom of a story picture.
+void Caption(cairo_t* cr, const std::string& title, const std::string& text) {
+    Panel(cr, 30, 430, 740, 150, 18, Hex(0x14224a, 0.88), Hex(0x0c1530, 0.92), 3);
+    TextStyle head;
+    head.size = 30;
+    head.fill = Hex(0xfff1a8);
+    head.fill2 = Hex(0xffb83c);
+    DrawLabel(cr, title, 56, 472, head);
+    TextStyle body;
+    body.size = 19;
+    body.bold = false;
+    body.outlineWidth = 0;
+    body.shadow = false;
+    body.fill = body.fill2 = Hex(0xe9f1ff);
+    DrawParagraph(cr, text, 58, 505, 690, 26, body);
+}
+
+void Rain(cairo_t* cr, double w, double h, uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < 220; ++i) {
+        const double x = rng.Range(-50, w), y = rng.Range(-20, h);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 8, y + 22);
+    }
+    StrokePath(cr, Hex(0xbcd4ff, 0.35), 1.5);
+}
+
+void Lightning(cairo_t* cr, double x, double y) {
+    Glow(cr, x + 20, y + 80, 160, Hex(0xd8e6ff, 0.35));
+    PolygonPath(cr, {{x, y}, {x + 40, y}, {x + 22, y + 60}, {x + 52, y + 60}, {x - 4, y + 170},
+                     {x + 12, y + 90}, {x - 14, y + 90}});
+    PaintPath(cr, Look{Hex(0xffffff), Hex(0xfff27a), kInk, 2.5}, y, y + 170);
+}
+
+void StoryStorm(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x0d1433), Hex(0x34406e));
+    for (int i = 0; i < 5; ++i) Cloud(cr, 80 + i * 170, 60 + (i % 2) * 40, 1.8, 0.9, Hex(0x56628f));
+    Lightning(cr, 560, 40);
+    // The dark lighthouse on its rock far away.
+    Hills(cr, 800, 380, 600, 10, 800, Hex(0x2a3355), 3);
+    Lighthouse(cr, 660, 360, 0.7, false);
+    Sea(cr, 370, 800, 600, Hex(0x1d3d78), Hex(0x0a1838), 0.6);
+    // Big waves toss the boat.
+    for (int i = 0; i < 4; ++i) {
+        cairo_new_path(cr);
+        const double y = 420 + i * 40;
+        cairo_move_to(cr, -20, y + 30);
+        for (double x = -20; x <= 820; x += 20) {
+            cairo_line_to(cr, x, y + 14 * std::sin(x / 60.0 + i * 1.7));
+        }
+        cairo_line_to(cr, 820, 620);
+        cairo_line_to(cr, -20, 620);
+        cairo_close_path(cr);
+        FillVertical(cr, Hex(0x2c5aa0, 0.9), Hex(0x0d2454, 0.95), y - 14, y + 60, true);
+        StrokePath(cr, Hex(0xcfe3ff, 0.6), 2);
+    }
+    Boat(cr, 280, 430, 1.2, -0.25);
+    HeroAt(cr, 265, 400, 1.2, "jump", 15);
+    Rain(cr, 800, 600, 5);
+    Caption(cr, "The Storm",
+            "One wild night the lamp of Gull Rock Lighthouse went dark. Without its light, young "
+            "sailor Pip lost the way, and the little boat Gull was thrown onto a strange shore.");
+}
+
+void StoryQuest(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0xf7a36b), Hex(0xffe3b0));
+    Sun(cr, 620, 150, 50, Hex(0xffd34f));
+    Cloud(cr, 200, 110, 1.1, 0.9, Hex(0xfff0e0));
+    Hills(cr, 800, 330, 600, 40, 800, Hex(0x7fae6a), 21);
+    for (int i = 0; i < 5; ++i) LeafyTree(cr, 60 + i * 70, 330 + (i % 2) * 10, 110, Hex(0x4f9f3f));
+    Sea(cr, 360, 800, 600, Hex(0x4aa3d6), Hex(0x1f6ea8), 0.2);
+    // A sandy beach with the stranded boat.
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 400);
+    cairo_curve_to(cr, 200, 370, 500, 420, 810, 440);
+    cairo_line_to(cr, 810, 610);
+    cairo_line_to(cr, -10, 610);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xffe6a8), Hex(0xe8c27a), kInk, 3}, 370, 600);
+    Boat(cr, 600, 440, 0.9, 0.2);
+    HeroAt(cr, 330, 430, 2.2, "stand", 0);
+    // An old sea parrot on a post holds out the map.
+    cairo_rectangle(cr, 440, 330, 14, 100);
+    PaintPath(cr, MakeLook(Hex(0x8b5a2b), 2.5), 330, 430);
+    EllipsePath(cr, 447, 300, 22, 30);
+    PaintPath(cr, MakeLook(Hex(0x3fb96a), 2.5), 270, 330);
+    EllipsePath(cr, 447, 270, 17, 17);
+    PaintPath(cr, MakeLook(Hex(0x45c977), 2.5), 253, 287);
+    PolygonPath(cr, {{430, 268}, {418, 280}, {432, 282}});
+    PaintPath(cr, MakeLook(Hex(0xffb43c), 2), 268, 282);
+    EllipsePath(cr, 440, 265, 5, 5.5);
+    SetColour(cr, kWhite);
+    cairo_fill_preserve(cr);
+    StrokePath(cr, kInk, 1.5);
+    EllipsePath(cr, 439, 266, 2.5, 3);
+    SetColour(cr, kInk);
+    cairo_fill(cr);
+    EllipsePath(cr, 455, 305, 12, 20);
+    PaintPath(cr, MakeLook(Hex(0x2a9a55), 2), 285, 325);
+    PolygonPath(cr, {{455, 320}, {478, 345}, {462, 350}});
+    PaintPath(cr, MakeLook(Hex(0xe2392f), 2), 320, 350);
+    // The map.
+    cairo_save(cr);
+    cairo_translate(cr, 360, 270);
+    cairo_rotate(cr, -0.12);
+    RoundRectPath(cr, 0, 0, 70, 50, 4);
+    PaintPath(cr, Look{Hex(0xfff3d2), Hex(0xe8d3a0), kInk, 2}, 0, 50);
+    EllipsePath(cr, 18, 32, 9, 7);
+    SetColour(cr, Hex(0x62ad58));
+    cairo_fill(cr);
+    EllipsePath(cr, 40, 18, 9, 7);
+    SetColour(cr, Hex(0x8f92a3));
+    cairo_fill(cr);
+    EllipsePath(cr, 56, 34, 8, 6);
+    SetColour(cr, Hex(0xbfe6ff));
+    cairo_fill(cr);
+    cairo_move_to(cr, 18, 32);
+    cairo_line_to(cr, 40, 18);
+    cairo_line_to(cr, 56, 34);
+    cairo_set_dash(cr, (const double[]){3, 3}, 2, 0);
+    StrokePath(cr, Hex(0xc8283a), 1.5);
+    cairo_restore(cr);
+    Caption(cr, "The Quest",
+            "\"The Sun Pearl that lit the lamp was stolen,\" squawked old Captain Polly, \"and "
+            "carried off through the woods, the castle and the ice. Bring it home, sailor!\"");
+}
+
+void StoryPearl(Canvas& c) {
+    cairo_t* cr = c.cr();
+    ThemeScene(cr, "ice", 800, 600, 3);
+    // A snowy summit in front.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 150, 610);
+    cairo_curve_to(cr, 280, 430, 520, 430, 650, 610);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xffffff), Hex(0xcde8f7), kInk, 3}, 430, 600);
+    Glow(cr, 420, 330, 170, Hex(0xfff6c0, 0.75));
+    HeroAt(cr, 400, 475, 2.4, "wave", 2);
+    // The pearl held high.
+    EllipsePath(cr, 455, 300, 17, 17);
+    FillRadial(cr, Hex(0xffffff), Hex(0xffc94a), 450, 295, 22, true);
+    StrokePath(cr, kInk, 3);
+    Gloss(cr, 449, 293, 6, 4, 0.9);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kTau / 8;
+        Twinkle(cr, 455 + std::cos(a) * 42, 300 + std::sin(a) * 42, 7, 0.9, Hex(0xfff2a8));
+    }
+    Caption(cr, "The Sun Pearl",
+            "On the highest peak of the Frozen Reach, Pip found the Sun Pearl glowing in the snow, "
+            "as warm as a summer morning.");
+}
+
+void StoryHome(Canvas& c) {
+    cairo_t* cr = c.cr();
+    Sky(cr, 800, 600, Hex(0x2c3d7c), Hex(0xffb27a));
+    Stars(cr, 800, 200, 30, 77);
+    Sea(cr, 380, 800, 600, Hex(0x3b78b8), Hex(0x163e73), 0.5);
+    // The beam of the lit lighthouse sweeps the sea.
+    PolygonPath(cr, {{620, 198}, {0, 120}, {0, 300}});
+    FillVertical(cr, Hex(0xfff2a6, 0.55), Hex(0xfff2a6, 0.05), 120, 300);
+    Hills(cr, 800, 390, 600, 12, 400, Hex(0x3d4a6e), 9);
+    Lighthouse(cr, 620, 380, 1.1);
+    Boat(cr, 260, 440, 0.9, 0.05);
+    HeroAt(cr, 248, 418, 0.9, "wave", 4);
+    for (int i = 0; i < 3; ++i) Gull(cr, 380 + i * 50, 120 + (i % 2) * 20, 12, i);
+    Caption(cr, "Home Again",
+            "The lamp shines once more. Ships find their way home through the night, and the "
+            "little Gull sails the last of them into harbour. Well done, Salt Mariner!");
+}
+
+// ---- postcards ----
+
+struct Postcard {
+    const char* theme;
+    int variant;
+    const char* place;
+    const char* tip;
+};
+
+const Postcard kPostcards[10] = {
+    {"forest", 0, "the Whispering Woods", "Hold UP for a higher jump."},
+    {"forest", 1, "Mushroom Hollow", "Stand by a crate and press Z to kick it open."},
+    {"forest", 2, "the Old Oak", "Jump on enemies to stomp them. Not every one can be stomped!"},
+    {"castle", 0, "the Castle Gate", "A key opens the door with its lock."},
+    {"castle", 1, "the Courtyard", "Touch a flag: after a lost life you start there again."},
+    {"castle", 2, "the Torch Halls", "Hold DOWN to duck, and keep holding it to look down."},
+    {"ice", 0, "the Frozen Shore", "Glowing ledges fade in and out: cross while they shine."},
+    {"ice", 1, "the Icicle Caves", "Cracked ledges crumble soon after you land on them."},
+    {"ice", 2, "the Aurora Cliffs",
+     "Stand on a springboard a moment before you jump, and you fly higher."},
+    {"ice", 3, "Lighthouse Peak", "Left Ctrl throws a shell. Bags of shells fill your satchel."},
+};
+
+void Stamp(cairo_t* cr, double x, double y, const std::string& theme) {
+    RoundRectPath(cr, x, y, 56, 66, 3);
+    SetColour(cr, kWhite);
+    cairo_fill_preserve(cr);
+    cairo_set_dash(cr, (const double[]){2, 3}, 2, 0);
+    StrokePath(cr, Hex(0xb0a890), 2);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 6, y + 6, 44, 54);
+    cairo_clip(cr);
+    cairo_translate(cr, x + 6, y + 6);
+    cairo_scale(cr, 44.0 / 800, 54.0 / 600);
+    ThemeScene(cr, theme, 800, 600, 5);
+    cairo_restore(cr);
+    cairo_rectangle(cr, x + 6, y + 6, 44, 54);
+    StrokePath(cr, kInk, 1.5);
+    // The postmark rings.
+    EllipsePath(cr, x - 4, y + 40, 24, 24);
+    StrokePath(cr, Hex(0x4a4a6a, 0.55), 2);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, x - 40, y + 28 + i * 8);
+        cairo_curve_to(cr, x - 30, y + 24 + i * 8, x - 20, y + 32 + i * 8, x - 10, y + 28 + i * 8);
+    }
+    StrokePath(cr, Hex(0x4a4a6a, 0.55), 2);
+}
+
+void PostcardPicture(Canvas& c, const Postcard& card, int number) {
+    cairo_t* cr = c.cr();
+    // Paper.
+    RoundRectPath(cr, 2, 2, 496, 296, 10);
+    FillVertical(cr, Hex(0xfff8e6), Hex(0xf1e2c0), 0, 300, true);
+    StrokePath(cr, kInk, 4);
+    // The view, framed with a white border.
+    cairo_save(cr);
+    RoundRectPath(cr, 18, 18, 250, 264, 6);
+    cairo_clip(cr);
+    cairo_translate(cr, 18, 18);
+    cairo_scale(cr, 250.0 / 600, 264.0 / 600);
+    cairo_translate(cr, -100, 0);
+    ThemeScene(cr, card.theme, 800, 600, card.variant + 1);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 110, 240);
+    cairo_scale(cr, 0.8, 0.8);
+    HeroAt(cr, 0, 0, 1, number % 2 ? "wave" : "spyglass", 3);
+    cairo_restore(cr);
+    RoundRectPath(cr, 18, 18, 250, 264, 6);
+    StrokePath(cr, kInk, 3);
+    // The writing side.
+    cairo_move_to(cr, 284, 28);
+    cairo_line_to(cr, 284, 272);
+    StrokePath(cr, Hex(0xc9b48a), 2);
+    Stamp(cr, 424, 16, card.theme);
+    TextStyle hand;
+    hand.family = "DejaVu Serif";
+    hand.bold = false;
+    hand.size = 15;
+    hand.outlineWidth = 0;
+    hand.shadow = false;
+    hand.fill = hand.fill2 = Hex(0x2a3a7a);
+    DrawLabel(cr, "Greetings from", 296, 100, hand);
+    TextStyle place = hand;
+    place.bold = true;
+    place.family = "DejaVu Serif";
+    place.size = 19;
+    place.fill = place.fill2 = Hex(0xc0392b);
+    DrawParagraph(cr, card.place, 296, 124, 190, 22, place);
+    TextStyle tip = hand;
+    tip.family = "DejaVu Sans";
+    tip.condensed = true;
+    tip.bold = true;
+    tip.size = 15;
+    tip.fill = tip.fill2 = Hex(0x1b1830);
+    DrawLabel(cr, "Sailor's tip:", 296, 186, tip);
+    tip.bold = false;
+    DrawParagraph(cr, card.tip, 296, 206, 190, 19, tip);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d / 10", number + 1);
+    hand.size = 12;
+    DrawLabel(cr, buf, 440, 286, hand);
+}
+
+// ---- loading screens ----
+
+void LoadingScreen(Canvas& c, int level, bool german) {
+    cairo_t* cr = c.cr();
+    const std::string theme = LevelTheme(level);
+    const Palette pal = ThemePalette(theme);
+    // Everything lies in the 715 x 430 that the screen shows; the lower left stays clear for
+    // the game's own "press return" line, which is drawn underneath this picture.
+    Panel(cr, 6, 6, 703, 358, 20, Hex(0x14224a), Hex(0x0c1530), 4);
+    cairo_save(cr);
+    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    cairo_clip(cr);
+    cairo_translate(cr, 18, 18);
+    cairo_scale(cr, 679.0 / 800, 679.0 / 800);
+    cairo_translate(cr, 0, -170);
+    ThemeScene(cr, theme, 800, 600, level);
+    cairo_restore(cr);
+    cairo_save(cr);
+    HeroAt(cr, 110 + (level % 5) * 100, 262, 1.6, level % 2 ? "walk" : "stand", 2);
+    cairo_restore(cr);
+    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    StrokePath(cr, kInk, 3);
+    char title[64];
+    std::snprintf(title, sizeof title, "LEVEL %d", level);
+    TextStyle big;
+    big.size = 40;
+    big.fill = Hex(0xfff1a8);
+    big.fill2 = Hex(0xffb83c);
+    big.outlineWidth = 4;
+    DrawLabel(cr, title, 36, 318, big);
+    TextStyle name;
+    name.size = 30;
+    name.fill = kWhite;
+    name.fill2 = Mix(kWhite, pal.topLight, 0.5);
+    const double titleW = LabelWidth(cr, title, big);
+    DrawLabel(cr, LevelName(level, german), 36 + titleW + 24, 316, name);
+    static const char* const kTipsEn[3] = {"Find the golden flag to finish the level.",
+                                           "Keys open the doors with the same lock.",
+                                           "Watch the clock: 5 minutes for every level."};
+    static const char* const kTipsDe[3] = {
+        "Finde die goldene Flagge, um das Level zu beenden.",
+        "Schl\u00fcssel \u00f6ffnen die T\u00fcren mit dem gleichen Schloss.",
+        "Achte auf die Uhr: 5 Minuten f\u00fcr jedes Level."};
+    TextStyle tip;
+    tip.size = 17;
+    tip.bold = false;
+    tip.outlineWidth = 0;
+    tip.shadow = false;
+    tip.fill = tip.fill2 = Hex(0xc8d6f5);
+    const std::string tipText = german ? kTipsDe[level % 3] : kTipsEn[level % 3];
+    DrawLabel(cr, tipText, 38, 348, tip);
+    // The land's badge at the lower right, clear of the prompt.
+    const char* land = theme == "forest" ? (german ? "WALD" : "FOREST")
+                       : theme == "castle" ? (german ? "BURG" : "CASTLE")
+                                           : (german ? "EIS" : "ICE");
+    Panel(cr, 470, 372, 236, 50, 14, Shade(pal.accent, 0.1), Shade(pal.accent, -0.3), 3);
+    TextStyle badge;
+    badge.size = 22;
+    DrawLabelInBox(cr, land, 470, 372, 236, 50, badge);
+}
+
+}  // namespace
+
+void DrawStoryPictures(Output& out) {
+    Emit(out, "storyline00.vmg", 800, 600, StoryStorm);
+    Emit(out, "storyline01.vmg", 800, 600, StoryQuest);
+    Emit(out, "storyend00.vmg", 800, 600, StoryPearl);
+    Emit(out, "storyend01.vmg", 800, 600, StoryHome);
+}
+
+void DrawOfferPictures(Output& out) {
+    for (int i = 0; i < 10; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "offer%02d.vmg", i);
+        Emit(out, name, 500, 300, [i](Canvas& c) { PostcardPicture(c, kPostcards[i], i); });
+    }
+}
+
+void MakeLoadingScreens(Output& out) {
+    for (int level = 1; level <= 15; ++level) {
+        for (int language = 0; language < 2; ++language) {
+            char name[32];
+            std::snprintf(name, sizeof name, "level%d%c.vmg", level, language ? 'g' : 'e');
+            if (!out.Wants(name)) continue;
+            Canvas c(800, 600);
+            LoadingScreen(c, level, language == 1);
+            out.Write(name, c);
+        }
+    }
+}
