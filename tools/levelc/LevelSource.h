@@ -1,0 +1,51 @@
+#pragma once
+// The level source format and its compiler.
+//
+// A source is a text file, one directive a line, `#` starting a comment:
+//
+//   level 3                       the level number (1-15); its theme follows from it
+//   theme forest                  optional; must agree with the number
+//   ground forest.ground.long x=0 y=2745 width=1600
+//   door forest.door.gold x=2000 y=2585 key=1
+//   item forest.item.key.gold x=900 y=2500 key=1
+//   enemy forest.enemy.walker x=1200 y=2680 speed=2
+//
+// A directive names a kind of thing, usually a texture of the theme's catalog, and sets
+// fields with key=value words. Positions are world pixels of the top-left corner. Every
+// directive fills its records with what its kind needs; any record field may still be set by
+// its own name (solid=0, frameStep=0.3, ...). The raw-* directives (raw-object, raw-enemy,
+// raw-parallax, raw-cover, raw-item) set nothing but the fields given: the dump writes them,
+// so a dumped level compiles back to the same bytes.
+#include <string>
+#include <vector>
+
+#include "level/Records.h"
+
+struct CompiledLevel {
+    int number = 0;
+    std::string theme;
+    std::vector<LevelObject> objects;
+    std::vector<EnemyObject> enemies;
+    std::vector<ParallaxObject> parallax;
+    std::vector<CoveringObject> coverings;
+    std::vector<CollectableObject> items;
+
+    // The level file: every record behind its tag, kind by kind.
+    std::string FileBytes() const;
+};
+
+// The key number walls carry: no key item may have it, so nothing ever opens a wall.
+constexpr int kWallKey = 1023;
+
+// Compiles `text`; on failure every problem is in `errors` as "file:line: reason".
+bool CompileLevelSource(const std::string& text, const std::string& fileName, CompiledLevel& out,
+                        std::vector<std::string>& errors);
+
+// Reads a level file into records; false with a reason for a malformed file.
+bool ReadLevelFile(const std::string& bytes, CompiledLevel& out, std::string& error);
+
+// Writes a level as source text with raw directives (texture names from the level's theme).
+std::string DumpLevel(const CompiledLevel& level);
+
+// The theme of a level number (1-5 forest, 6-10 castle, 11-15 ice); empty outside 1-15.
+std::string ThemeOfLevel(int number);
