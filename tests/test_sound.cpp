@@ -175,7 +175,9 @@ TEST_F(SoundTest, StartUpLoadsTheSamplesInOrderAndAMissingOnePlaysNothing) {
 
 TEST_F(SoundTest, MenuToLevelOneChangesTheSongAfterTwoSeconds) {
     InitSound();
+    const uint64_t start = headless->NowMicroseconds();
     LoadMusic(0);
+    EXPECT_EQ(headless->NowMicroseconds(), start) << "no song to let die away at start-up";
     ASSERT_NE(CurrentSong, nullptr);
     EXPECT_EQ(CurrentSong->name, MusicPath("music_menu.s3m"));
     Log();

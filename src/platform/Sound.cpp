@@ -115,7 +115,9 @@ int LoadMusic(int level) {
     GameLog << "Loading music file from:" << path << "\n";
     GameLog << "Stopping Music...\n";
     Sys->StopSong(CurrentSong);
-    Sys->Sleep(2000);
+    // The pause lets the old song die away; at start-up there is none, and waiting would only
+    // delay the first picture by two seconds.
+    if (CurrentSong) Sys->Sleep(2000);
     GameLog << "Free Music.\n";
     Sys->FreeSong(CurrentSong);
     CurrentSong = nullptr;
