@@ -34,6 +34,9 @@ TEST(Install, ThePlayersDataLivesInTheirOwnDirectoryAndOutlivesTheInstallation) 
     ASSERT_TRUE(PathExists(prefix + "/bin/saltmariner"));
     ASSERT_TRUE(PathExists(prefix + "/share/saltmariner/data/stockdata/images.pbx"));
     ASSERT_TRUE(PathExists(prefix + "/share/applications/saltmariner.desktop"));
+    for (const char* size : {"48x48", "128x128", "256x256"}) {
+        EXPECT_TRUE(PathExists(prefix + "/share/icons/hicolor/" + size + "/apps/saltmariner.png")) << size;
+    }
     const auto before = Snapshot(prefix);
 
     // A player creates the profile ANNA and leaves through the exit item.
