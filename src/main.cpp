@@ -58,6 +58,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Files named on the command line are where the user was, not in the game's directory.
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) {
+        for (std::string* path : {&GameOptions.inputScript, &GameOptions.recordFile,
+                                  &GameOptions.screenshotFile, &GameOptions.dumpStateFile,
+                                  &GameOptions.traceFile}) {
+            if (!path->empty() && (*path)[0] != '/') *path = std::string(cwd) + "/" + *path;
+        }
+    }
     if (!EnterGameDirectory()) return 1;
 
     std::unique_ptr<Platform> backend;

@@ -65,6 +65,26 @@ TEST(LevelCompiler, BuildsRecordsFromDirectives) {
     EXPECT_EQ(level.parallax[0].layer, 3);
 }
 
+// Pieces that only share an edge leave a spot where the hero, centred on that edge, stands on
+// neither of them; an overlapping run has no such spot and still ends where it was asked to.
+TEST(LevelCompiler, OverlappingRunsLeaveNoSharedEdges) {
+    CompiledLevel level;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Compile(WithLines("ground forest.ground.long x=2000 y=2745 width=1200 overlap=10\n"),
+                        level, errors))
+        << Joined(errors);
+    ASSERT_EQ(level.objects.size(), 3u + 4u);
+    EXPECT_EQ(level.objects[3].x, 2000);
+    EXPECT_EQ(level.objects[4].x, 2390);
+    EXPECT_EQ(level.objects[5].x, 2780);
+    EXPECT_EQ(level.objects[6].x, 2800);
+    EXPECT_EQ(level.objects[6].x + 400, 3200);
+
+    EXPECT_FALSE(Compile(WithLines("ground forest.ground.long x=0 y=2745 width=800 overlap=400\n"),
+                         level, errors));
+    EXPECT_NE(Joined(errors).find("test.lvl:5: overlap must be"), std::string::npos) << Joined(errors);
+}
+
 TEST(LevelCompiler, ADumpCompilesBackToTheSameBytes) {
     CompiledLevel level;
     std::vector<std::string> errors;

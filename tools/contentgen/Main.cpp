@@ -3,6 +3,7 @@
 //   contentgen GROUP DIR [--only TEXT] [--list FILE] [--depfile FILE --archive FILE]
 //              [--stamp FILE]
 //   contentgen hiscores FILE
+//   contentgen icons DIR
 //
 // GROUP is images, texessentials, loadtex, forest, castle or ice.
 #include <cairo.h>
@@ -43,11 +44,15 @@ int Usage() {
                  "usage: contentgen GROUP DIR [--only TEXT] [--list FILE] [--depfile FILE "
                  "--archive FILE] [--stamp FILE]\n"
                  "       contentgen hiscores FILE\n"
+                 "       contentgen icons DIR\n"
                  "GROUP: images, texessentials, loadtex, forest, castle, ice\n");
     return 2;
 }
 
 }  // namespace
+
+// The desktop icons, 48, 128 and 256 pixels (Icon.cpp).
+int MakeIcons(const std::string& dir);
 
 namespace {
 int Run(int argc, char** argv);
@@ -68,6 +73,7 @@ int Run(int argc, char** argv) {
     const std::string group = argv[1];
     const std::string dir = argv[2];
     if (group == "hiscores") return MakeHighScores(dir);
+    if (group == "icons") return MakeIcons(dir);
     std::string only, list, depfile, archive, stamp;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -418,7 +418,17 @@ void Compiler::LevelObjects(const std::string& verb) {
                          std::to_string(e->cellH) + ")");
         return;
     }
-    const int across = static_cast<int>(std::ceil(width / e->cellW));
+    // `overlap` lets neighbouring pieces of a sideways run overlap: the hero stands only where
+    // its centre lies strictly inside a piece, so on an edge that two pieces merely share it
+    // would stand on neither and drop through the floor.
+    const double overlap = NumberOr("overlap", 0);
+    if (overlap < 0 || overlap >= e->cellW || overlap != std::floor(overlap)) {
+        Error(line_, "overlap must be a whole number below the piece's width (" +
+                         std::to_string(e->cellW) + ")");
+        return;
+    }
+    const double stepX = e->cellW - overlap;
+    const int across = 1 + static_cast<int>(std::ceil((width - e->cellW) / stepX));
     const int down = static_cast<int>(std::ceil(height / e->cellH));
 
     if (verb == "ground") {
@@ -519,14 +529,14 @@ void Compiler::LevelObjects(const std::string& verb) {
         base.frameCount = e->stripLength;
         base.animated = e->stripLength > 1 ? 1 : 0;
     }
-    for (const char* k : {"x", "y", "width", "height", "cell", "solidtop"}) MarkUsed(k);
+    for (const char* k : {"x", "y", "width", "height", "overlap", "cell", "solidtop"}) MarkUsed(k);
     if (!ApplyOverrides(&base, kObjectFields)) return;
     CheckUnused();
 
     for (int row = 0; row < down; ++row) {
         for (int col = 0; col < across; ++col) {
             LevelObject piece = base;
-            piece.x = col == across - 1 ? x + width - e->cellW : x + col * e->cellW;
+            piece.x = col == across - 1 ? x + width - e->cellW : x + col * stepX;
             piece.y = row == down - 1 ? y + height - e->cellH : y + row * e->cellH;
             // A ladder that can be stood on is solid at its top piece only.
             if (verb == "ladder" && Has("solidtop")) piece.solid = row == 0 ? 1 : 0;

@@ -13,9 +13,10 @@
 // A directive names a kind of thing, usually a texture of the theme's catalog, and sets
 // fields with key=value words. Positions are world pixels of the top-left corner. Every
 // directive fills its records with what its kind needs; any record field may still be set by
-// its own name (solid=0, frameStep=0.3, ...). The raw-* directives (raw-object, raw-enemy,
-// raw-parallax, raw-cover, raw-item) set nothing but the fields given: the dump writes them,
-// so a dumped level compiles back to the same bytes.
+// its own name (solid=0, frameStep=0.3, ...). Level objects tile with width= and height=;
+// overlap=N makes the pieces of a sideways run overlap by N pixels. The raw-* directives
+// (raw-object, raw-enemy, raw-parallax, raw-cover, raw-item) set nothing but the fields given:
+// the dump writes them, so a dumped level compiles back to the same bytes.
 #include <string>
 #include <vector>
 
