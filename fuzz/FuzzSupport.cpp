@@ -33,13 +33,16 @@ void RemoveDirectory() {
     if (!g_directory.empty()) std::filesystem::remove_all(g_directory, ec);
 }
 
-// An opaque texture in slot `id`, recorded like the texture store records a loaded one.
+// An opaque texture in slot `id`, recorded like the texture store records a loaded one. Made
+// as the headless backend makes one without a raster, but without an ARGB picture to copy
+// from: over a hundred of them cost seconds under the sanitizers otherwise.
 void MakeTexture(int id, int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.argb.assign(static_cast<std::size_t>(width) * height, 0xFFFFFFFFu);
-    TextureTable[id] = Sys->CreateTexture(std::move(image), "fuzz " + std::to_string(id));
+    auto* texture = new PlatformTexture();
+    texture->width = width;
+    texture->height = height;
+    texture->alpha.assign(static_cast<std::size_t>(width) * height, 0xFF);
+    texture->name = "fuzz " + std::to_string(id);
+    TextureTable[id] = texture;
     TextureInfoTable[id].width = static_cast<uint32_t>(width);
     TextureInfoTable[id].height = static_cast<uint32_t>(height);
 }
@@ -73,7 +76,6 @@ void Init() {
     g_backend = std::make_unique<HeadlessPlatform>();
     Sys = g_backend.get();
     Sys->CreateDevice(false);
-    MakeLevelTextures();
     // Quiet standard output: the level reader prints a line per record kind.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
 }
@@ -128,6 +130,11 @@ void FuzzRemoveTree(const std::string& path) {
 }
 
 void FuzzNewGame() {
+    // Made on first use: only the level target plays, and 50 MB of pictures made at start-up
+    // cost the other targets seconds of every short run and slow every leak scan.
+    static bool texturesMade = false;
+    if (!texturesMade) MakeLevelTextures();
+    texturesMade = true;
     ResetGame();
     SetHeroHitBoxes();
     CurrentLevel = 1;
