@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +54,14 @@ using Clock = std::chrono::steady_clock;
 std::FILE* g_out = stdout;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of this thread in ms. On a shared machine the wall time of a frame grows with the
+// other processes' load; its CPU time is what the frame itself costs.
+double ThreadCpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The headless backend with a hook at the top of every main-loop turn, where the previous
 // turn has ended and the next has not begun; and a tally of the virtual sleeps.
@@ -214,7 +224,8 @@ double CoveredPixels(const std::vector<DrawCall>& draws, double* opaquePixels = 
 }
 
 struct FrameResult {
-    std::vector<double> ms;
+    std::vector<double> ms;     // wall time
+    std::vector<double> cpuMs;  // CPU time of the game's thread
     std::vector<double> draws;
     std::vector<double> pixels;
     std::vector<double> opaquePixels;
@@ -240,6 +251,7 @@ bool MeasureFrames(int level, bool raster, int frames, FrameResult& result) {
     bool steadyAtStart = false;
     int livesAtStart = 0;
     Clock::time_point turnStart;
+    double cpuStart = 0;
     auto steady = [&] {
         return GameState == Playing && LevelLoadState != LoadPending && HeroAlive &&
                CurrentLevel == LastLoadedLevel;
@@ -249,6 +261,7 @@ bool MeasureFrames(int level, bool raster, int frames, FrameResult& result) {
         if (playStart >= 0 && nextFrame > static_cast<uint64_t>(playStart + kWarmUp)) {
             if (steadyAtStart && steady() && Lives == livesAtStart) {
                 result.ms.push_back(Ms(now - turnStart));
+                result.cpuMs.push_back(ThreadCpuMs() - cpuStart);
                 result.draws.push_back(static_cast<double>(backend.LastFrameDraws().size()));
                 double opaque = 0;
                 result.pixels.push_back(CoveredPixels(backend.LastFrameDraws(), &opaque));
@@ -270,6 +283,7 @@ bool MeasureFrames(int level, bool raster, int frames, FrameResult& result) {
     backend.afterTurnStart = [&](uint64_t) {
         steadyAtStart = steady();
         livesAtStart = Lives;
+        cpuStart = ThreadCpuMs();
         turnStart = Clock::now();
     };
     GameOptions.frames = 2 * frames + 1000;  // a bound should play never settle
@@ -287,9 +301,11 @@ void PrintFrames(const char* what, const FrameResult& r) {
     for (double v : r.ms) sum += v;
     std::fprintf(g_out, "%s: %zu frames measured (%d skipped: loads, deaths)\n", what, r.ms.size(),
                 r.skipped);
-    std::fprintf(g_out, "  median %.4f ms   p99 %.4f ms   mean %.4f ms   max %.3f ms\n",
+    std::fprintf(g_out, "  wall: median %.4f ms   p99 %.4f ms   mean %.4f ms   max %.3f ms\n",
                 Percentile(r.ms, 0.5), Percentile(r.ms, 0.99), sum / r.ms.size(),
                 Percentile(r.ms, 1.0));
+    std::fprintf(g_out, "  CPU:  median %.4f ms   p99 %.4f ms\n", Percentile(r.cpuMs, 0.5),
+                 Percentile(r.cpuMs, 0.99));
     std::fprintf(g_out, "  draw calls a frame: median %.0f, max %.0f; pixels covered: median %.2f "
                         "million (%.1f screens)\n",
                  Percentile(r.draws, 0.5), Percentile(r.draws, 1.0), Percentile(r.pixels, 0.5) / 1e6,
