@@ -6,8 +6,8 @@
 //
 // The suite runs a short soak, and test.sh the same on a sanitizer build of the game. The long
 // one is this test with more frames on a sanitizer build; bench/soak.sh runs it in chunks:
-//   SM_SOAK_FRAMES=50000 SM_SOAK_BINARY=build-asan/game/saltmariner \
-//       build/tests/unit_tests --gtest_filter='Soak.*'
+//   SM_SOAK_FRAMES=50000 SM_SOAK_BINARY=build-asan/game/saltmariner
+//       build/tests/unit_tests --gtest_filter='Soak.*'    (one command)
 // SM_SOAK_SEED picks another random sequence, SM_SOAK_RUN_FRAMES the frames of one run, and
 // SM_SOAK_BINARY another game binary (a sanitizer build's: build-asan or build-fuzz).
 #include <sys/wait.h>
