@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 
 bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env, double& ms,
-                      std::string& error) {
+                      std::string& error, double* cpuMs) {
     const std::string fifo = dir + "/first-frame.fifo";
     unlink(fifo.c_str());
     if (mkfifo(fifo.c_str(), 0600) != 0) {
@@ -51,6 +52,7 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
     }
     bool seen = false;
     int status = 0;
+    rusage usage = {};
     bool ended = false;
     char buffer[4096];
     for (int waited = 0; !seen && waited < 60000; waited += 5) {
@@ -64,7 +66,7 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
                          .count();
             }
         }
-        if (!seen && waitpid(pid, &status, WNOHANG) == pid) {
+        if (!seen && wait4(pid, &status, WNOHANG, &usage) == pid) {
             ended = true;
             break;
         }
@@ -75,7 +77,7 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
         if (poll(&p, 1, 10) == 1 && (p.revents & POLLIN) && read(in, buffer, sizeof buffer) > 0) {
             continue;
         }
-        if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) ended = true;
         if (!ended && waited > 60000) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -86,6 +88,10 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
     }
     close(in);
     unlink(fifo.c_str());
+    if (cpuMs) {
+        auto toMs = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        *cpuMs = toMs(usage.ru_utime) + toMs(usage.ru_stime);
+    }
     if (!seen) {
         error = "the game drew no frame";
         return false;

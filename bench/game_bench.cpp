@@ -11,7 +11,7 @@
 //       The same with the recorder on every compiled level of the build; prints each level's
 //       median and its table sizes, so the busiest one can be picked.
 //   game_bench load [--raster] [--real] [--runs R]
-//       From the click on Go to the level-ready screen, for each of the 15 levels R times
+//       From the click on Go to the level-ready screen, for levels 2 to 15 R times
 //       (3 by default). The game's sleeps run on the headless virtual clock, so the two-second
 //       pause before a new song costs nothing here; the total slept is printed.
 //   game_bench startup [--runs R]
@@ -377,22 +377,25 @@ int Load(const Args& a) {
 
     // The player stands on the level choice page with the pointer on Go; the next turn clicks.
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     std::vector<double> perTheme[3];
     int next = 0;  // loads made
     bool clicked = false;
     Clock::time_point t0;
+    double cpu0 = 0;
     uint64_t sleptBefore = 0;
     uint64_t sleptInLoads = 0;
     backend.beforeTurn = [&](uint64_t nextFrame) {
         if (clicked && GameState == LevelReady) {
             const double took = Ms(Clock::now() - t0);
             ms.push_back(took);
+            cpuMs.push_back(ThreadCpuMs() - cpu0);
             perTheme[(CurrentLevel - 1) / 5].push_back(took);
             sleptInLoads += backend.sleptMs - sleptBefore;
             clicked = false;
             ++next;
         }
-        if (next >= 15 * runs) {
+        if (next >= 14 * runs) {
             QuitRequested = true;
             return;
         }
@@ -402,11 +405,13 @@ int Load(const Args& a) {
         GameState = MainMenu;
         MenuPage = LevelChoicePage;
         HoveredMenuItem = 0;  // as after choosing "new game"
-        LevelChoiceSelection = next % 15;
+        // Go on level 1 opens the story first, so the loads are those of levels 2 to 15.
+        LevelChoiceSelection = 1 + next % 14;
         backend.PushEvent({EventKind::MouseMove, 740, 570});
         backend.PushEvent({EventKind::LeftButtonUp, 740, 570});
         clicked = true;
         sleptBefore = backend.sleptMs;
+        cpu0 = ThreadCpuMs();
         t0 = Clock::now();
     };
     GameOptions.frames = 100000;
@@ -417,8 +422,10 @@ int Load(const Args& a) {
     std::fprintf(g_out, "level load, Go to level ready, %s levels, %s: %zu loads\n",
                 a.real ? "compiled" : "busy", a.raster ? "software raster" : "recorder",
                 ms.size());
-    std::fprintf(g_out, "  median %.1f ms   p90 %.1f ms   max %.1f ms\n", Percentile(ms, 0.5),
+    std::fprintf(g_out, "  wall: median %.1f ms   p90 %.1f ms   max %.1f ms\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.9), Percentile(ms, 1.0));
+    std::fprintf(g_out, "  CPU:  median %.1f ms   p90 %.1f ms\n", Percentile(cpuMs, 0.5),
+                 Percentile(cpuMs, 0.9));
     const char* themes[3] = {"forest", "castle", "ice"};
     for (int t = 0; t < 3; ++t) {
         std::fprintf(g_out, "  %-6s median %.1f ms\n", themes[t], Percentile(perTheme[t], 0.5));
@@ -437,17 +444,22 @@ int Startup(const Args& a) {
         return 1;
     }
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (int i = 0; i < runs; ++i) {
         double took = 0;
-        if (!TimeToFirstFrame(dir.Path(), {"--headless"}, {}, took, error)) {
+        double cpu = 0;
+        if (!TimeToFirstFrame(dir.Path(), {"--headless"}, {}, took, error, &cpu)) {
             std::fprintf(stderr, "game_bench: %s\n", error.c_str());
             return 1;
         }
         ms.push_back(took);
+        cpuMs.push_back(cpu);
     }
     std::fprintf(g_out, "start-up to the first title frame, headless: %d runs\n", runs);
-    std::fprintf(g_out, "  median %.1f ms   min %.1f ms   max %.1f ms\n", Percentile(ms, 0.5),
+    std::fprintf(g_out, "  wall: median %.1f ms   min %.1f ms   max %.1f ms\n", Percentile(ms, 0.5),
                 Percentile(ms, 0.0), Percentile(ms, 1.0));
+    std::fprintf(g_out, "  CPU of the whole run (to its exit): median %.1f ms\n",
+                 Percentile(cpuMs, 0.5));
     return 0;
 }
 

@@ -5,8 +5,8 @@
 // Measures, on the busy level N (1 by default; --real: the build's compiled level N):
 //   - start-up: process start to the end of the first drawn title frame, without the movie,
 //     R runs (10 by default);
-//   - level load: first frame to the level-ready screen, less the two-second pause that lets
-//     the menu song die away;
+//   - level load: process start to the level-ready screen with --start-level, less the
+//     start-up and the two-second pause that lets the menu song die away;
 //   - play: frames a second over S seconds (10 by default) while the hero walks and jumps, the
 //     CPU the game used meanwhile and its peak resident memory;
 //   - the main menu: CPU over S seconds while it shows (the loop must wait, not spin).
@@ -357,18 +357,22 @@ int main(int argc, char** argv) {
                 a.software ? "software" : "SDL's choice");
 
     std::vector<double> startup;
+    std::vector<double> startupCpu;
     for (int i = 0; i < a.runs; ++i) {
         double ms = 0;
-        if (!TimeToFirstFrame(dir, mode, env, ms, error)) {
+        double cpu = 0;
+        if (!TimeToFirstFrame(dir, mode, env, ms, error, &cpu)) {
             std::fprintf(stderr, "live_bench: start-up: %s\n", error.c_str());
             RemoveTree(dir);
             return 1;
         }
         startup.push_back(ms);
+        startupCpu.push_back(cpu);
     }
     std::printf("start-up to the first title frame: median %.0f ms (min %.0f, max %.0f, %d runs)\n",
                 Percentile(startup, 0.5), Percentile(startup, 0.0), Percentile(startup, 1.0),
                 a.runs);
+    std::printf("  CPU of the whole run (to its exit): median %.0f ms\n", Percentile(startupCpu, 0.5));
 
     int code = 1;
     {
@@ -377,20 +381,33 @@ int main(int argc, char** argv) {
         args.push_back("--start-level");
         args.push_back(std::to_string(a.level));
         Keyboard keys(display.Name());
-        if (!keys.Open() || !game.Start(dir, args, env)) {
+        if (!keys.Open()) {
+            std::fprintf(stderr, "live_bench: cannot open the display %s\n",
+                         display.Name().c_str());
+        } else if (!game.Start(dir, args, env)) {
             std::fputs("live_bench: cannot start the game\n", stderr);
         } else if (!game.WaitState(kLevelReady, 60)) {
             std::fputs("live_bench: the level did not become ready\n", stderr);
         } else if (!keys.FindWindow("Salt Mariner v1.0")) {
             std::fputs("live_bench: no game window\n", stderr);
         } else {
-            std::printf("level load, first frame to level ready less the 2 s song pause: %.0f ms\n",
-                        (game.ReadyAt() - game.FirstFrameAt()) * 1000 - 2000);
+            // With --start-level the load completes inside the first frame, so its first trace
+            // line already shows the ready screen: the load is the time to that line less the
+            // start-up measured above and the two-second pause for the menu song to die away.
+            const double ready = game.ReadyAt() * 1000;
+            std::printf("level load: process start to level ready %.0f ms; less the start-up "
+                        "median and the 2 s song pause: %.0f ms\n",
+                        ready, ready - Percentile(startup, 0.5) - 2000);
             game.PumpFor(0.5);
-            keys.Key(XK_Return, true);
-            game.PumpFor(0.1);
-            keys.Key(XK_Return, false);
-            if (!game.WaitState(kPlaying, 10)) {
+            // A key is held until the game has seen it: the game reads the keyboard once a
+            // frame, and on a loaded machine a frame can take longer than a short tap.
+            auto press = [&](KeySym key, int state) {
+                keys.Key(key, true);
+                const bool reached = game.WaitState(state, 10);
+                keys.Key(key, false);
+                return reached;
+            };
+            if (!press(XK_Return, kPlaying)) {
                 std::fprintf(stderr, "live_bench: play did not start (keys by %s)\n", keys.Way());
             } else {
                 keys.Key(XK_Right, true);
@@ -419,14 +436,8 @@ int main(int argc, char** argv) {
                             frames / took, took, frames, 100 * cpu / took, peak / 1024.0,
                             stillPlaying ? "" : " (play was interrupted)");
 
-                keys.Key(XK_Escape, true);
-                game.PumpFor(0.1);
-                keys.Key(XK_Escape, false);
-                game.WaitState(kPaused, 5);
-                keys.Key(XK_q, true);
-                game.PumpFor(0.1);
-                keys.Key(XK_q, false);
-                if (!game.WaitState(kMainMenu, 5)) {
+                press(XK_Escape, kPaused);
+                if (!press(XK_q, kMainMenu)) {
                     std::fputs("live_bench: the main menu did not come\n", stderr);
                 } else {
                     game.PumpFor(2.0);
