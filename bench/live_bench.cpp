@@ -57,8 +57,10 @@ public:
             dup2(quiet, 1);
             dup2(quiet, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   geometry, static_cast<char*>(nullptr));
+            // -noreset: the server would otherwise reset when the last game of the start-up
+            // runs leaves, and refuse the next connection while it does.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
+                   "-screen", "0", geometry, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
