@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +23,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An Xvfb of our own on the first free display; ended when the object goes.
+// An Xvfb of our own on the first free display; ended when the object goes. Two servers
+// started at the same moment can race for the same display and one of them fails, so the
+// test processes take their displays one at a time.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
+        lock_ = open("/tmp/saltmariner-test-xvfb.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock_ >= 0) flock(lock_, LOCK_EX);
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -58,10 +63,12 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        if (lock_ >= 0) close(lock_);
     }
     const std::string& Name() const { return display_; }
 
 private:
+    int lock_ = -1;
     pid_t pid_ = -1;
     std::string display_;
 };
