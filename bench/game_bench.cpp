@@ -346,9 +346,16 @@ int Busiest(const Args& a) {
         struct stat st;
         if (stat(file.c_str(), &st) != 0) continue;
         std::fflush(g_out);
-        const std::string command = "/proc/self/exe frames --real --level " +
+        // The path of this program: "/proc/self/exe" in the command would name the shell.
+        char self[4096];
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length <= 0) return 1;
+        self[length] = '\0';
+        const std::string command = "'" + std::string(self) + "' frames --real --level " +
                                     std::to_string(level) + " --frames " +
-                                    std::to_string(a.frames);
+                                    std::to_string(a.frames) +
+                                    // Its standard output is /dev/null, as ours is now.
+                                    " 1>&" + std::to_string(fileno(g_out));
         if (std::system(command.c_str()) == 0) ++measured;
     }
     if (measured == 0) std::fputs("no compiled levels in the build\n", g_out);
