@@ -61,9 +61,10 @@ int main(int argc, char** argv) {
     // Files named on the command line are where the user was, not in the game's directory.
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd)) {
-        for (std::string* path : {&GameOptions.inputScript, &GameOptions.recordFile,
-                                  &GameOptions.screenshotFile, &GameOptions.dumpStateFile,
-                                  &GameOptions.traceFile}) {
+        std::vector<std::string*> paths = {&GameOptions.inputScript, &GameOptions.recordFile,
+                                           &GameOptions.dumpStateFile, &GameOptions.traceFile};
+        for (ScreenshotRequest& shot : GameOptions.screenshots) paths.push_back(&shot.file);
+        for (std::string* path : paths) {
             if (!path->empty() && (*path)[0] != '/') *path = std::string(cwd) + "/" + *path;
         }
     }
@@ -85,15 +86,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        config.screenshotFrame = GameOptions.screenshotFrame;
-        config.screenshotFile = GameOptions.screenshotFile;
+        config.screenshots = GameOptions.screenshots;
         if (GameOptions.seedGiven) config.seed = GameOptions.seed;
         backend = std::make_unique<HeadlessPlatform>(std::move(config));
     } else {
         SdlConfig config;
         config.recordFile = GameOptions.recordFile;
-        config.screenshotFrame = GameOptions.screenshotFrame;
-        config.screenshotFile = GameOptions.screenshotFile;
+        config.screenshots = GameOptions.screenshots;
         backend = std::make_unique<SdlPlatform>(std::move(config));
     }
     Sys = backend.get();

@@ -627,15 +627,18 @@ TEST_F(GameTest, ScreenshotShowsTheLayersInOrder) {
     }
 }
 
-TEST(HeadlessRun, ScreenshotOptionWritesThePictureOfTheFrame) {
+TEST(HeadlessRun, ScreenshotOptionsWriteThePicturesOfTheirFrames) {
     TempDir dir;
     MakeGameDir(dir.path);
-    const GameRun run = RunGame(dir.path, {"--frames", "4", "--screenshot", "3:shot.png"});
+    const GameRun run = RunGame(dir.path, {"--frames", "4", "--screenshot", "3:shot.png",
+                                           "--screenshot", "1:first.png"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    Image shot;
-    ASSERT_TRUE(DecodeImageFile(dir / "shot.png", shot)) << run.output;
-    EXPECT_EQ(shot.width, 800);
-    EXPECT_EQ(shot.height, 600);
+    for (const char* name : {"shot.png", "first.png"}) {
+        Image shot;
+        ASSERT_TRUE(DecodeImageFile(dir / name, shot)) << name << "\n" << run.output;
+        EXPECT_EQ(shot.width, 800);
+        EXPECT_EQ(shot.height, 600);
+    }
     // A frame after the run ended is never written.
     const GameRun late = RunGame(dir.path, {"--frames", "2", "--screenshot", "3:late.png"});
     ASSERT_EQ(late.exitCode, 0) << late.output;

@@ -70,7 +70,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
     : config_(std::move(config)), joystick_(NeutralJoyState()) {
-    if (config_.screenshotFrame > 0) config_.raster = true;
+    if (!config_.screenshots.empty()) config_.raster = true;
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -250,9 +250,10 @@ void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, 
 
 void HeadlessPlatform::Present() {
     lastFrame_ = draws_;
-    if (config_.screenshotFrame > 0 && currentFrame_ == static_cast<uint64_t>(config_.screenshotFrame)) {
-        if (!SaveScreenshot(config_.screenshotFile.c_str())) {
-            std::fprintf(stderr, "could not write the screenshot %s\n", config_.screenshotFile.c_str());
+    for (const ScreenshotRequest& shot : config_.screenshots) {
+        if (currentFrame_ != static_cast<uint64_t>(shot.frame)) continue;
+        if (!SaveScreenshot(shot.file.c_str())) {
+            std::fprintf(stderr, "could not write the screenshot %s\n", shot.file.c_str());
         }
     }
 }

@@ -39,8 +39,7 @@ struct DrawCall {
 struct HeadlessConfig {
     std::vector<ScriptEvent> script;
     bool raster = false;          // draw into a software surface as well
-    int64_t screenshotFrame = -1;
-    std::string screenshotFile;
+    std::vector<ScreenshotRequest> screenshots;
     uint32_t seed = 20261216;
 };
 

@@ -46,6 +46,12 @@ struct PlatformSong {
     void* native = nullptr;
 };
 
+// --screenshot N:FILE: the picture of frame N written to FILE as PNG.
+struct ScreenshotRequest {
+    int64_t frame = 0;
+    std::string file;
+};
+
 // Window messages the game reacts to.
 enum class EventKind {
     MouseMove,     // x, y: client coordinates

@@ -22,8 +22,7 @@ bool QuitSignalReceived();
 
 struct SdlConfig {
     std::string recordFile;  // write the live input in the script format
-    int64_t screenshotFrame = -1;
-    std::string screenshotFile;
+    std::vector<ScreenshotRequest> screenshots;
 };
 
 class SdlPlatform : public Platform {

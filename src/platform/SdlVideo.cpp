@@ -137,9 +137,8 @@ void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float
 
 void SdlPlatform::Present() {
     if (!renderer_ || !backBuffer_) return;
-    if (config_.screenshotFrame > 0 &&
-        currentFrame_ == static_cast<uint64_t>(config_.screenshotFrame)) {
-        SaveScreenshot(config_.screenshotFile.c_str());
+    for (const ScreenshotRequest& shot : config_.screenshots) {
+        if (currentFrame_ == static_cast<uint64_t>(shot.frame)) SaveScreenshot(shot.file.c_str());
     }
     // The picture, scaled to fit and centred, with black bars where the shapes differ.
     SDL_SetRenderTarget(renderer_, nullptr);

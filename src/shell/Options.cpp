@@ -71,8 +71,7 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             if (!colon || colon[1] == '\0') return error = "--screenshot needs N:FILE", false;
             std::string frame(v, colon);
             if (!ParseInt(frame.c_str(), 1, INT64_MAX, n)) return error = "--screenshot needs N:FILE", false;
-            options.screenshotFrame = n;
-            options.screenshotFile = colon + 1;
+            options.screenshots.push_back({n, colon + 1});
         } else if (std::strcmp(arg, "--dump-state") == 0) {
             const char* v = value(arg);
             if (!v) return false;

@@ -2,14 +2,16 @@
 // The command line beyond the two words the game itself looks for ("-WINDOWMODE", "-lGER").
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/Platform.h"
 
 struct GameOptionSet {
     bool headless = false;
     int64_t frames = -1;           // stop after this many frames; -1 runs until the exit item
     std::string inputScript;       // scripted input (headless)
     std::string recordFile;        // write the live input in the script format
-    int64_t screenshotFrame = -1;  // write the picture of this frame ...
-    std::string screenshotFile;    // ... to this PNG file
+    std::vector<ScreenshotRequest> screenshots;  // pictures of chosen frames, as PNG
     std::string dumpStateFile;     // key values as JSON at exit
     std::string traceFile;         // key values as one JSON line after every frame
     int startLevel = 0;            // skip title and menus and enter this level
