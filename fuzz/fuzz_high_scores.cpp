@@ -7,7 +7,7 @@
 #include "shell/Menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInit();
+    FuzzScope scope;
     FuzzWriteFile(kHighScorePath, data, size);
     LoadHighScores(kHighScorePath, HighScoreTable);
     int score = 0;

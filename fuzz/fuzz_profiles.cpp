@@ -5,7 +5,7 @@
 #include "shell/ProfileScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzInit();
+    FuzzScope scope;
     FuzzWriteFile(kProfilePath, data, size);
     LoadProfiles();
     CurrentProfile = ProfileCount - 1;

@@ -206,7 +206,11 @@ PlatformTexture* HeadlessPlatform::CreateTexture(Image&& image, const std::strin
                                                 SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (native) {
             SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
-            SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+            // A picture without a transparent pixel is copied, not blended: the same result at a
+            // fraction of the cost. Draw marks it by this mode and blends it when faded.
+            bool opaque = true;
+            for (uint8_t a : texture->alpha) opaque = opaque && a == 255;
+            SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
         texture->native = native;
     }
@@ -233,9 +237,14 @@ void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, 
         auto* native = static_cast<SDL_Texture*>(texture->native);
         SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
         SDL_SetTextureAlphaMod(native, argb >> 24);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(native, &mode);
+        const bool faded = mode == SDL_BLENDMODE_NONE && (argb >> 24) != 0xFF;
+        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
         const SDL_Rect s = {r.left, r.top, r.right - r.left, r.bottom - r.top};
         const SDL_FRect d = {x, y, static_cast<float>(s.w), static_cast<float>(s.h)};
         SDL_RenderCopyF(raster_, native, &s, &d);
+        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     }
 }
 

@@ -29,9 +29,16 @@ bool ReadIniString(const std::string& path, const char* section, const char* key
                    std::string& value) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string text(static_cast<std::size_t>(kMaxIniBytes), '\0');
-    in.read(&text[0], kMaxIniBytes);
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces: a buffer of the whole limit would be cleared on every call for a file of
+    // a few lines.
+    std::string text;
+    char piece[4096];
+    while (static_cast<std::streamsize>(text.size()) < kMaxIniBytes) {
+        const std::streamsize room = kMaxIniBytes - static_cast<std::streamsize>(text.size());
+        in.read(piece, room < static_cast<std::streamsize>(sizeof piece) ? room : sizeof piece);
+        if (in.gcount() <= 0) break;
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
 
     bool inSection = false;
     std::size_t start = 0;

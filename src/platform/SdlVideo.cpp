@@ -73,8 +73,12 @@ PlatformTexture* SdlPlatform::CreateTexture(Image&& image, const std::string& na
                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!native) return nullptr;
     SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
-    // Straight alpha, blended; cells are drawn 1:1, so no filtering may blur their edges.
-    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    // Straight alpha, blended; cells are drawn 1:1, so no filtering may blur their edges. A
+    // picture without a transparent pixel is copied instead: the same pixels, and without a
+    // graphics card far cheaper. Draw knows it by this mode and blends it when faded.
+    bool opaque = true;
+    for (uint32_t pixel : image.argb) opaque = opaque && (pixel >> 24) == 0xFF;
+    SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
     liveTextures_.insert(native);
     auto* texture = new PlatformTexture();
@@ -123,7 +127,12 @@ void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float
                          static_cast<float>(s.w), static_cast<float>(s.h)};
     SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
     SDL_SetTextureAlphaMod(native, argb >> 24);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(native, &mode);
+    const bool faded = mode == SDL_BLENDMODE_NONE && (argb >> 24) != 0xFF;
+    if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, native, &s, &d);
+    if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
 }
 
 void SdlPlatform::Present() {
