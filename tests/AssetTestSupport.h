@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+#include "shell/GameLog.h"
+#include "shell/GameMain.h"
+
 std::vector<uint32_t> SolidPixels(int w, int h, uint32_t argb);
 
 // Image files from ARGB pixels (row by row).
@@ -33,3 +37,28 @@ int RunPbxpack(const std::vector<std::string>& args);
 
 // A one-pattern S3M song with one silent sample.
 std::string MinimalModule();
+
+// A game test whose GameLog is open, for tests that check the log lines.
+class LoggedGameTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        GameLog.Open(kGameLogPath);
+    }
+    void TearDown() override {
+        GameLog.Close();
+        GameTest::TearDown();
+    }
+    // The log since the last look; later lines go to a new file.
+    std::string Log() {
+        GameLog.Close();
+        const std::string text = ReadFile(logFile_);
+        logFile_ = "log_engine_" + std::to_string(++logCount_) + ".txt";
+        GameLog.Open(logFile_.c_str());
+        return text;
+    }
+
+private:
+    std::string logFile_ = kGameLogPath;
+    int logCount_ = 0;
+};

@@ -18,26 +18,7 @@ namespace {
 
 constexpr std::size_t kKeyLength = sizeof kArchiveKey - 1;
 
-class ArchiveTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameLog.Open(kGameLogPath);
-    }
-    void TearDown() override {
-        GameLog.Close();
-        GameTest::TearDown();
-    }
-    std::string Log() {
-        GameLog.Close();
-        const std::string text = ReadFile(logFile_);
-        logFile_ = "log_engine_" + std::to_string(++logCount_) + ".txt";
-        GameLog.Open(logFile_.c_str());
-        return text;
-    }
-    std::string logFile_ = kGameLogPath;
-    int logCount_ = 0;
-};
+using ArchiveTest = LoggedGameTest;
 
 // The stored byte of a plain byte, straight from the format's definition.
 uint8_t StoredByte(uint8_t plain, uint32_t offset, const std::string& key) {

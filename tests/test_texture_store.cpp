@@ -18,26 +18,8 @@
 
 namespace {
 
-class TextureStoreTest : public GameTest {
+class TextureStoreTest : public LoggedGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameLog.Open(kGameLogPath);
-    }
-    void TearDown() override {
-        GameLog.Close();
-        GameTest::TearDown();
-    }
-    // The log since the last look; later lines go to a new file.
-    std::string Log() {
-        GameLog.Close();
-        const std::string text = ReadFile(logFile_);
-        logFile_ = "log_engine_" + std::to_string(++logCount_) + ".txt";
-        GameLog.Open(logFile_.c_str());
-        return text;
-    }
-    std::string logFile_ = kGameLogPath;
-    int logCount_ = 0;
     static void Picture(const std::string& path, int w = 8, int h = 8,
                         uint32_t argb = 0xFF336699u) {
         ASSERT_TRUE(WritePng(path, w, h, SolidPixels(w, h, argb))) << path;
