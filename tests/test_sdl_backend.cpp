@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "platform/ImageDecode.h"
 #include "platform/SdlPlatform.h"
+#include "platform/SdlRendererChoice.h"
 
 namespace {
 
@@ -113,6 +114,69 @@ TEST_F(SdlBackendTest, SpritesAreModulatedBlendedAndNeverStretched) {
     sdl->Draw(white, nullptr, 0, 0, 0xFFFFFFFFu);
     sdl->ReleaseTexture(white);
     sdl->ReleaseTexture(back);
+}
+
+TEST_F(SdlBackendTest, AFrameRepeatingTheLastPictureIsNotSentAgain) {
+    PlatformTexture* back = sdl->CreateTexture(Solid(800, 600, 0xFF0000FFu), "back");
+    PlatformTexture* red = sdl->CreateTexture(Solid(10, 10, 0xFFFF0000u), "red");
+    PlatformTexture* spare = sdl->CreateTexture(Solid(4, 4, 0xFFFFFFFFu), "spare");
+    ASSERT_TRUE(back && red && spare);
+    auto frame = [&](uint32_t backColour, float redX) {
+        EXPECT_TRUE(sdl->BeginScene());
+        if (backColour) sdl->Draw(back, nullptr, 0, 0, backColour);
+        sdl->Draw(red, nullptr, redX, 10, 0xFFFFFFFFu);
+        sdl->EndScene();
+        sdl->Present();
+        return sdl->PicturesPresented();
+    };
+    uint64_t sent = frame(0xFFFFFFFFu, 10);
+    EXPECT_EQ(frame(0xFFFFFFFFu, 10), sent);  // the same sprites over an opaque picture
+    EXPECT_EQ(At(Picture(), 12, 12), 0xFFFF0000u);
+    EXPECT_EQ(frame(0xFFFFFFFFu, 30), ++sent);  // a sprite moved
+
+    // The window was uncovered: it needs the picture again.
+    SDL_Event exposed = {};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(Window());
+    SDL_PushEvent(&exposed);
+    PlatformEvent e;
+    while (sdl->PollEvent(e)) {
+    }
+    EXPECT_EQ(frame(0xFFFFFFFFu, 30), ++sent);
+    EXPECT_EQ(frame(0xFFFFFFFFu, 30), sent);
+
+    // A released texture's address may return with another picture.
+    sdl->ReleaseTexture(spare);
+    EXPECT_EQ(frame(0xFFFFFFFFu, 30), ++sent);
+
+    // Without an opaque picture over the whole buffer, or with a faded one, each frame draws
+    // over what the last one left, so every frame is sent.
+    for (uint32_t backColour : {0u, 0x80FFFFFFu}) {
+        EXPECT_EQ(frame(backColour, 30), ++sent);
+        EXPECT_EQ(frame(backColour, 30), ++sent);
+    }
+    sdl->ReleaseTexture(red);
+    sdl->ReleaseTexture(back);
+}
+
+TEST(RendererChoiceTest, CpuRasterizersAreKnownByTheirOpenGlNames) {
+    const struct {
+        const char* name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Software Rasterizer", true},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsCpuRasterizerName(c.name), c.cpu) << (c.name ? c.name : "null");
+    }
 }
 
 TEST_F(SdlBackendTest, MouseCoordinatesFollowTheLetterboxedPicture) {

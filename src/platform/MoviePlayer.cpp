@@ -2,6 +2,7 @@
 // libswscale when they are not planar 4:2:0), sound is resampled by libswresample into an SDL
 // audio queue. The wall clock is the master: each picture is shown when its time comes.
 #include "platform/MoviePlayer.h"
+#include "platform/SdlRendererChoice.h"
 
 #include <SDL.h>
 
@@ -192,8 +193,7 @@ bool MoviePlayer::OpenWindow() {
     }
     window_ = SDL_CreateWindow(kCaption, x, y, width, height, flags);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = CreateWindowRenderer(window_, 0);
     if (!renderer_) return false;
     // The picture keeps its shape; the rest of the window is black.
     const AVCodecContext* v = video_.context;

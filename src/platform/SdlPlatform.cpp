@@ -222,6 +222,8 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
     switch (e.type) {
         case SDL_QUIT: out = {EventKind::Quit, 0, 0}; return true;
         case SDL_WINDOWEVENT:
+            // Shown, uncovered, resized or moved: the window needs its picture again.
+            pictureStale_ = true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out = {EventKind::Activate, 0, 0}; return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST: out = {EventKind::Deactivate, 0, 0}; return true;
@@ -258,6 +260,7 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
         }
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
+            pictureStale_ = true;
             deviceLost_ = true;
             out = {EventKind::DeviceReset, 0, 0};
             return true;

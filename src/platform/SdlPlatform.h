@@ -85,7 +85,23 @@ public:
 
     int PlayMovie(const char* path, bool fullScreen) override;
 
+    // How many pictures went to the window; a frame that repeats the last one is not sent.
+    uint64_t PicturesPresented() const { return picturesPresented_; }
+
 private:
+    // One sprite of the current frame, already cut to its texture.
+    struct QueuedDraw {
+        SDL_Texture* native;
+        int src[4];  // x, y, w, h
+        float x, y;
+        uint32_t argb;
+        bool operator==(const QueuedDraw& o) const;
+    };
+    // Draws the queued sprites of the frame not yet in the back buffer.
+    void DrawQueued();
+    // True when the frame's sprites paint the whole picture over, whatever was there before.
+    bool FrameCoversPicture() const;
+
     // Translates one SDL event; false when the game does not take it.
     bool Translate(const void* sdlEvent, PlatformEvent& out);
     void ToggleFullScreen();
@@ -107,6 +123,14 @@ private:
     SDL_Texture* backBuffer_ = nullptr;
     // Textures of the current renderer; those of a released renderer died with it.
     std::unordered_set<SDL_Texture*> liveTextures_;
+    // Sprites are queued and drawn at Present, so that a frame equal to the last one (a menu
+    // nobody touches) costs neither the drawing nor the copy to the window. The last frame's
+    // list stays to compare; `pictureStale_` says the window needs a new picture anyway.
+    std::vector<QueuedDraw> frame_;
+    std::size_t frameDrawn_ = 0;  // sprites of frame_ already in the back buffer
+    std::vector<QueuedDraw> lastFrame_;
+    bool pictureStale_ = true;
+    uint64_t picturesPresented_ = 0;
     bool fullScreen_ = true;
     bool deviceLost_ = false;
     bool quitDelivered_ = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/SdlPlatform.h"
+#include "platform/SdlRendererChoice.h"
 
 bool SdlPlatform::DisplayKeepsPace() {
     if (!window_) return false;
@@ -19,12 +20,7 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
     if (!window_) return false;
     if (renderer_) return true;
     const Uint32 vsync = DisplayKeepsPace() ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (!renderer_) {
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
+    renderer_ = CreateWindowRenderer(window_, SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer_) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return false;
@@ -42,6 +38,7 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    pictureStale_ = true;
     deviceLost_ = false;
     return true;
 }
@@ -51,6 +48,10 @@ void SdlPlatform::ReleaseDevice() {
     // while the renderer still draws to the window: SDL leaks the commands it queues when the
     // render target dies with the renderer.
     liveTextures_.clear();
+    frame_.clear();
+    lastFrame_.clear();
+    frameDrawn_ = 0;
+    pictureStale_ = true;
     if (renderer_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (backBuffer_) SDL_DestroyTexture(backBuffer_);
@@ -94,7 +95,14 @@ PlatformTexture* SdlPlatform::CreateTexture(Image&& image, const std::string& na
 void SdlPlatform::ReleaseTexture(PlatformTexture* texture) {
     if (!texture) return;
     auto* native = static_cast<SDL_Texture*>(texture->native);
-    if (native && liveTextures_.erase(native) > 0) SDL_DestroyTexture(native);
+    if (native && liveTextures_.count(native) > 0) {
+        // Sprites queued from it were drawn, as far as the game knows: draw them now. Its
+        // address may come back with another picture, so the next frame is sent whatever.
+        DrawQueued();
+        pictureStale_ = true;
+        liveTextures_.erase(native);
+        SDL_DestroyTexture(native);
+    }
     delete texture;
 }
 
@@ -121,25 +129,67 @@ void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float
     const int64_t x1 = std::min<int64_t>(right, texture->width);
     const int64_t y1 = std::min<int64_t>(bottom, texture->height);
     if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect s = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                        static_cast<int>(y1 - y0)};
-    const SDL_FRect d = {x + static_cast<float>(x0 - left), y + static_cast<float>(y0 - top),
-                         static_cast<float>(s.w), static_cast<float>(s.h)};
-    SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    SDL_SetTextureAlphaMod(native, argb >> 24);
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(native, &mode);
-    const bool faded = mode == SDL_BLENDMODE_NONE && (argb >> 24) != 0xFF;
-    if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(renderer_, native, &s, &d);
-    if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+    QueuedDraw draw = {native,
+                       {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                        static_cast<int>(y1 - y0)},
+                       x + static_cast<float>(x0 - left),
+                       y + static_cast<float>(y0 - top),
+                       argb};
+    frame_.push_back(draw);
+}
+
+bool SdlPlatform::QueuedDraw::operator==(const QueuedDraw& o) const {
+    return native == o.native && std::equal(src, src + 4, o.src) && x == o.x && y == o.y &&
+           argb == o.argb;
+}
+
+void SdlPlatform::DrawQueued() {
+    for (; frameDrawn_ < frame_.size(); ++frameDrawn_) {
+        const QueuedDraw& q = frame_[frameDrawn_];
+        const SDL_Rect s = {q.src[0], q.src[1], q.src[2], q.src[3]};
+        const SDL_FRect d = {q.x, q.y, static_cast<float>(s.w), static_cast<float>(s.h)};
+        SDL_SetTextureColorMod(q.native, (q.argb >> 16) & 0xFF, (q.argb >> 8) & 0xFF,
+                               q.argb & 0xFF);
+        SDL_SetTextureAlphaMod(q.native, q.argb >> 24);
+        // A picture without a transparent pixel is copied; faded, it must be blended.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.native, &mode);
+        const bool faded = mode == SDL_BLENDMODE_NONE && (q.argb >> 24) != 0xFF;
+        if (faded) SDL_SetTextureBlendMode(q.native, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, q.native, &s, &d);
+        if (faded) SDL_SetTextureBlendMode(q.native, SDL_BLENDMODE_NONE);
+    }
+}
+
+bool SdlPlatform::FrameCoversPicture() const {
+    // The game never clears the back buffer, so only a frame that copies an opaque picture
+    // over all of it is sure to look the same when its sprites are the same.
+    for (const QueuedDraw& q : frame_) {
+        if ((q.argb >> 24) != 0xFF || q.x > 0 || q.y > 0 || q.x + q.src[2] < 800 ||
+            q.y + q.src[3] < 600) {
+            continue;
+        }
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(q.native, &mode);
+        if (mode == SDL_BLENDMODE_NONE) return true;
+    }
+    return false;
 }
 
 void SdlPlatform::Present() {
     if (!renderer_ || !backBuffer_) return;
+    const bool repeat = !pictureStale_ && frameDrawn_ == 0 && frame_ == lastFrame_ &&
+                        FrameCoversPicture();
+    if (!repeat) DrawQueued();
     for (const ScreenshotRequest& shot : config_.screenshots) {
         if (currentFrame_ == static_cast<uint64_t>(shot.frame)) SaveScreenshot(shot.file.c_str());
     }
+    lastFrame_.swap(frame_);
+    frame_.clear();
+    frameDrawn_ = 0;
+    if (repeat) return;
+    pictureStale_ = false;
+    ++picturesPresented_;
     // The picture, scaled to fit and centred, with black bars where the shapes differ.
     SDL_SetRenderTarget(renderer_, nullptr);
     int w = 800, h = 600;
@@ -158,6 +208,7 @@ void SdlPlatform::Present() {
 
 bool SdlPlatform::SaveScreenshot(const char* path) {
     if (!renderer_ || !backBuffer_) return false;
+    DrawQueued();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     SDL_SetRenderTarget(renderer_, backBuffer_);
