@@ -65,7 +65,8 @@ TEST(ArchiveScrambling, FollowsTheFormulaFromOffsetSixtyForAnyKey) {
     // Keys whose first byte is negative as a signed byte make K[0] + o wrap below 2^32.
     const std::string keys[] = {kArchiveKey, std::string("\x80z"),
                                 std::string("\xC4tail-of-key", 12), std::string("Q")};
-    const std::string plain = PlainBytes(700);
+    // Long enough for several periods of key and offset term, and for more than one run.
+    const std::string plain = PlainBytes(40000);
     for (const std::string& key : keys) {
         SCOPED_TRACE(static_cast<int>(static_cast<uint8_t>(key[0])));
         std::string stored = plain;
@@ -77,7 +78,7 @@ TEST(ArchiveScrambling, FollowsTheFormulaFromOffsetSixtyForAnyKey) {
             ASSERT_EQ(static_cast<uint8_t>(stored[o]), expected) << "offset " << o;
         }
         // Any piece unscrambles on its own, given its offset.
-        for (uint32_t start : {0u, 3u, 59u, 60u, 61u, 127u, 128u, 129u, 500u}) {
+        for (uint32_t start : {0u, 3u, 59u, 60u, 61u, 127u, 128u, 129u, 500u, 16400u, 39900u}) {
             std::string piece = stored.substr(start, 90);
             DescrambleArchiveBytes(reinterpret_cast<uint8_t*>(&piece[0]), piece.size(), start,
                                    key.data(), key.size());

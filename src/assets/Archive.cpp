@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "assets/TextureStore.h"
 #include "shell/GameLog.h"
@@ -33,32 +35,74 @@ constexpr uint16_t kReadOnly = 0x01;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Byte o (from offset 60) is stored as ((b ^ x) + k): k the key byte at o mod the key's
+// length, x = (K[0] + o) mod 2^32 mod 101, K[0] signed. Both repeat with the period
+// lcm(length, 101), so the two streams are laid out once per key and a read is a plain,
+// vectorisable loop over them instead of a serial loop of remainders.
+struct KeyStreams {
+    std::string key;
+    std::size_t period = 0;
+    std::vector<uint8_t> k;     // k of period phase j, for j < period + kRun
+    std::vector<uint8_t> x[2];  // x of phase j before and after K[0] + o passes 2^32
+    static constexpr std::size_t kRun = 16384;
+};
+
+const KeyStreams& StreamsFor(const char* key, std::size_t keyLength) {
+    thread_local KeyStreams s;
+    if (s.period != 0 && s.key.size() == keyLength &&
+        std::memcmp(s.key.data(), key, keyLength) == 0) {
+        return s;
+    }
+    s.key.assign(key, keyLength);
+    std::size_t a = keyLength, b = 101;
+    while (b != 0) {
+        const std::size_t r = a % b;
+        a = b;
+        b = r;
+    }
+    s.period = keyLength / a * 101;
+    const std::size_t size = s.period + KeyStreams::kRun;
+    const uint32_t k0 = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(key[0])));
+    // Residues of K[0] + o for o = 0 without and with the wrap of 2^32.
+    const uint64_t wrap = uint64_t{1} << 32;
+    const uint32_t c[2] = {static_cast<uint32_t>(k0 % 101),
+                           static_cast<uint32_t>((k0 + (wrap / 101 + 1) * 101 - wrap) % 101)};
+    s.k.resize(size);
+    for (int w = 0; w < 2; ++w) s.x[w].resize(size);
+    for (std::size_t j = 0; j < size; ++j) {
+        s.k[j] = static_cast<uint8_t>(key[j % keyLength]);
+        for (int w = 0; w < 2; ++w) s.x[w][j] = static_cast<uint8_t>((c[w] + j % 101) % 101);
+    }
+    return s;
+}
+
 void Transform(uint8_t* bytes, std::size_t count, uint32_t offset, const char* key,
                std::size_t keyLength, bool scramble) {
     if (keyLength == 0 || count == 0) return;
-    std::size_t start = 0;
+    std::size_t i = 0;
     if (offset < kFirstScrambledOffset) {
         if (count <= kFirstScrambledOffset - offset) return;
-        start = kFirstScrambledOffset - offset;
+        i = kFirstScrambledOffset - offset;
     }
-    const uint32_t first = offset + static_cast<uint32_t>(start);
-    // The first key byte counts as signed; the sum is taken modulo 2^32 before the remainder.
-    const uint32_t k0 = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(key[0])));
-    uint32_t sum = k0 + first;
-    uint32_t term = sum % 101;
-    std::size_t keyIndex = first % keyLength;
-    for (std::size_t i = start; i < count; ++i) {
-        const uint8_t k = static_cast<uint8_t>(key[keyIndex]);
-        const uint8_t x = static_cast<uint8_t>(term);
-        bytes[i] = scramble ? static_cast<uint8_t>((bytes[i] ^ x) + k)
-                            : static_cast<uint8_t>(static_cast<uint8_t>(bytes[i] - k) ^ x);
-        if (++keyIndex == keyLength) keyIndex = 0;
-        ++sum;
-        if (sum == 0) {
-            term = 0;
-        } else if (++term == 101) {
-            term = 0;
+    const KeyStreams& s = StreamsFor(key, keyLength);
+    const uint64_t k0 = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(key[0])));
+    const uint64_t wrap = uint64_t{1} << 32;
+    while (i < count) {
+        const uint64_t o = static_cast<uint32_t>(offset + static_cast<uint32_t>(i));
+        // A run stops where K[0] + o passes 2^32 and where o itself would.
+        const uint64_t end = k0 + o < wrap ? wrap - k0 : wrap;
+        std::size_t run = std::min<std::size_t>(count - i, KeyStreams::kRun);
+        if (end - o < run) run = static_cast<std::size_t>(end - o);
+        const std::size_t j = static_cast<std::size_t>(o % s.period);
+        const uint8_t* k = s.k.data() + j;
+        const uint8_t* x = s.x[k0 + o < wrap ? 0 : 1].data() + j;
+        uint8_t* b = bytes + i;
+        if (scramble) {
+            for (std::size_t t = 0; t < run; ++t) b[t] = static_cast<uint8_t>((b[t] ^ x[t]) + k[t]);
+        } else {
+            for (std::size_t t = 0; t < run; ++t) b[t] = static_cast<uint8_t>((b[t] - k[t]) ^ x[t]);
         }
+        i += run;
     }
 }
 
