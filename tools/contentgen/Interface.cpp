@@ -524,8 +524,13 @@ void DrawItemsSheet(Output& out) {
         label.shadow = false;
         DrawLabel(cr, "ENERGY", 9, 36, label);
         cairo_restore(cr);
-        // Energy fill.
+        // Energy fill, shaped as the inside of the frame's tube: a full bar is drawn one
+        // pixel past the frame, and a plain rectangle showed at the tube's rounded end.
+        cairo_save(cr);
+        RoundRectPath(cr, 375, 29.5, 294, 26, 13);
+        cairo_clip(cr);
         BarFill(cr, 375, 30, 300, 30, Hex(0xff8a7a), Hex(0xd81f3a), false);
+        cairo_restore(cr);
         // Pointer and highlight marker.
         Starfish(cr, 725, 25, 20);
         SmallDigits(cr);
