@@ -346,21 +346,17 @@ void LoadingScreen(Canvas& c, int level, bool german) {
     name.fill2 = Mix(kWhite, pal.topLight, 0.5);
     const double titleW = LabelWidth(cr, title, big);
     DrawLabel(cr, LevelName(level, german), 36 + titleW + 24, 316, name);
-    static const char* const kTipsEn[3] = {"Find the golden flag to finish the level.",
-                                           "Keys open the doors with the same lock.",
-                                           "Watch the clock: 5 minutes for every level."};
-    static const char* const kTipsDe[3] = {
-        "Finde die goldene Flagge, um das Level zu beenden.",
-        "Schl\u00fcssel \u00f6ffnen die T\u00fcren mit dem gleichen Schloss.",
-        "Achte auf die Uhr: 5 Minuten f\u00fcr jedes Level."};
     TextStyle tip;
     tip.size = 17;
     tip.bold = false;
     tip.outlineWidth = 0;
     tip.shadow = false;
     tip.fill = tip.fill2 = Hex(0xc8d6f5);
-    const std::string tipText = german ? kTipsDe[level % 3] : kTipsEn[level % 3];
-    DrawLabel(cr, tipText, 38, 348, tip);
+    // The visible part of the picture ends at 715; a long hint is set smaller.
+    const char* hint = LevelHint(level, german);
+    const double hintWidth = LabelWidth(cr, hint, tip);
+    if (hintWidth > 660) tip.size *= 660 / hintWidth;
+    DrawLabel(cr, hint, 38, 348, tip);
     // The land's badge at the lower right, clear of the prompt.
     const char* land = theme == "forest" ? (german ? "WALD" : "FOREST")
                        : theme == "castle" ? (german ? "BURG" : "CASTLE")

@@ -7,19 +7,61 @@
 namespace {
 constexpr double kTau = 2 * M_PI;
 
+// The names the levels were designed under (levels/README.md).
 const char* const kNamesEn[16] = {
     "",
-    "Mossy Landing", "Whispering Woods", "Mushroom Hollow", "Treetop Trail", "The Old Oak",
-    "Castle Gate", "The Courtyard", "Torch Halls", "Dungeon Deep", "The Grey Keep",
-    "Frozen Shore", "Icicle Caves", "Snowdrift Hills", "Aurora Cliffs", "Lighthouse Peak",
+    "Greenwood Path", "Rope Ladders", "Keywood", "Crumblewood", "Heartwood",
+    "The Castle Gate", "The Tower Stairs", "The Haunted Halls", "The Haunted Ramparts",
+    "The Throne of the Castle",
+    "Glassfloe Run", "The Frozen Relays", "The Frozen Spire", "Bear Pass", "The Frost Crown",
 };
 
 const char* const kNamesDe[16] = {
     "",
-    "Moosiges Ufer", "Fl\u00fcsterwald", "Pilzsenke", "Baumwipfelpfad", "Die alte Eiche",
-    "Das Burgtor", "Der Burghof", "Fackelhallen", "Tiefes Verlies", "Der graue Bergfried",
-    "Gefrorene K\u00fcste", "Eiszapfenh\u00f6hlen", "Schneewehenh\u00fcgel", "Polarlichtklippen",
-    "Leuchtturmgipfel",
+    "Gr\u00fcnholzpfad", "Strickleitern", "Schl\u00fcsselwald", "Br\u00f6ckelwald", "Kernholz",
+    "Das Burgtor", "Die Turmtreppen", "Die Spukhallen", "Die Spukw\u00e4lle",
+    "Der Thron der Burg",
+    "Schollenlauf", "Die Eisstafette", "Die Frostspitze", "Der B\u00e4renpass",
+    "Die Frostkrone",
+};
+
+// One hint a level about what it brings first.
+const char* const kHintsEn[16] = {
+    "",
+    "Hold the jump key longer to jump higher. Land on walkers to stomp them.",
+    "Climb ladders with up and down. Kick a crate three times to open it.",
+    "Throw shells at enemies. A key opens the door with the same lock.",
+    "Crumbling ledges give way soon after you land: keep moving.",
+    "Two keys, two doors, and a teleporter to somewhere secret.",
+    "Ride the movers over the pits. A lightning bolt makes long leaps possible.",
+    "Fading steps come back in time. With a star nothing can hurt you.",
+    "Ghosts cannot be hurt: get past them. The bat carries the key.",
+    "Shells fly through ghosts: stomp them instead.",
+    "Everything the castle taught you, and the knight at the end.",
+    "A lightning bolt carries you across the widest gaps of open water.",
+    "Teleporters link the floes: find the silver and the gold key.",
+    "Up the spire on ladders, springboards and lifts. A miss lands a floor lower.",
+    "Shoot yetis from outside their reach. Bears take two shells.",
+    "The last climb: the Sun Pearl waits beyond the polar bear.",
+};
+
+const char* const kHintsDe[16] = {
+    "",
+    "Halte die Sprungtaste l\u00e4nger, um h\u00f6her zu springen.",
+    "Leitern: hoch und runter. Eine Kiste \u00f6ffnet sich nach drei Tritten.",
+    "Wirf Muscheln auf Gegner. Ein Schl\u00fcssel \u00f6ffnet die passende T\u00fcr.",
+    "Br\u00f6ckelnde Simse geben bald nach: bleib in Bewegung.",
+    "Zwei Schl\u00fcssel, zwei T\u00fcren und ein Teleporter ins Geheime.",
+    "Fahr auf den Plattformen \u00fcber die Gruben. Ein Blitz f\u00fcr weite Spr\u00fcnge.",
+    "Verblassende Stufen kehren zur\u00fcck. Mit einem Stern bist du unverwundbar.",
+    "Geister sind unverwundbar. Die Fledermaus tr\u00e4gt den Schl\u00fcssel.",
+    "Muscheln fliegen durch Geister: spring lieber auf sie.",
+    "Alles, was die Burg dich lehrte, und am Ende der Ritter.",
+    "Ein Blitz tr\u00e4gt dich \u00fcber die weitesten L\u00fccken.",
+    "Teleporter verbinden die Schollen: finde Silber- und Goldschl\u00fcssel.",
+    "Die Spitze hinauf \u00fcber Leitern, Sprungbretter und Aufz\u00fcge.",
+    "Triff die Yetis aus sicherer Entfernung. B\u00e4ren brauchen zwei Muscheln.",
+    "Der letzte Aufstieg: hinter dem Eisb\u00e4ren wartet die Sonnenperle.",
 };
 
 void Aurora(cairo_t* cr, double w, double y, int variant) {
@@ -111,6 +153,11 @@ std::string LevelTheme(int level) {
     if (level >= 11) return "ice";
     if (level >= 6) return "castle";
     return "forest";
+}
+
+const char* LevelHint(int level, bool german) {
+    if (level < 1 || level > 15) return "";
+    return german ? kHintsDe[level] : kHintsEn[level];
 }
 
 const char* LevelName(int level, bool german) {

@@ -20,6 +20,7 @@ Palette ThemePalette(const std::string& theme);
 // The theme of a level number (1-5 forest, 6-10 castle, 11-15 ice).
 std::string LevelTheme(int level);
 const char* LevelName(int level, bool german);
+const char* LevelHint(int level, bool german);
 
 // A full landscape of the theme in a w x h box: sky, distance, the land itself. `variant`
 // shifts the details so pictures of one theme differ.
