@@ -1,5 +1,6 @@
 // The headless software raster copies pictures without a transparent pixel instead of
-// blending them; a faded draw and a picture with transparent pixels must still blend.
+// blending them; a faded draw and a picture with transparent pixels must still blend. A cell
+// reaching past its texture is cut as in the live backend, not stretched.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ TEST(Raster, OpaquePicturesAreCopiedAndStillBlendWhenFaded) {
     backend.Draw(red, nullptr, 200, 0, 0x80FFFFFFu);    // faded: half red over blue
     backend.Draw(red, nullptr, 400, 0, 0xFFFFFFFFu);    // full again after the faded draw
     backend.Draw(green, nullptr, 600, 0, 0xFFFFFFFFu);  // blended by its own alpha
+    const Rect beyond = {-20, -20, 120, 120};            // cut to the texture, moved by 20
+    backend.Draw(red, &beyond, 0, 300, 0xFFFFFFFFu);
     backend.Present();
     const std::string path = dir / "shot.png";
     ASSERT_TRUE(backend.SaveScreenshot(path.c_str()));
@@ -53,6 +56,10 @@ TEST(Raster, OpaquePicturesAreCopiedAndStillBlendWhenFaded) {
     EXPECT_EQ(pixel(450, 50), 0xFFFF0000u);
     EXPECT_EQ(pixel(620, 50), 0xFF00FF00u);
     EXPECT_EQ(pixel(680, 50), 0xFF0000FFu) << "a transparent pixel covered the background";
+    EXPECT_EQ(pixel(19, 319), 0xFF0000FFu);
+    EXPECT_EQ(pixel(20, 320), 0xFFFF0000u);
+    EXPECT_EQ(pixel(119, 419), 0xFFFF0000u);
+    EXPECT_EQ(pixel(120, 420), 0xFF0000FFu);
     const uint32_t faded = pixel(250, 50);
     const int r = (faded >> 16) & 0xFF;
     const int b = faded & 0xFF;

@@ -233,7 +233,9 @@ void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, 
     const Rect whole = {0, 0, texture->width, texture->height};
     const Rect r = src ? *src : whole;
     draws_.push_back({texture, texture->name, r, x, y, argb});
-    if (raster_ && texture->native) {
+    // Cut to the texture as the live backend does; a cell reaching past it is not stretched.
+    Rect cut;
+    if (raster_ && texture->native && CutToTexture(*texture, src, x, y, cut)) {
         auto* native = static_cast<SDL_Texture*>(texture->native);
         SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
         SDL_SetTextureAlphaMod(native, argb >> 24);
@@ -241,7 +243,7 @@ void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, 
         SDL_GetTextureBlendMode(native, &mode);
         const bool faded = mode == SDL_BLENDMODE_NONE && (argb >> 24) != 0xFF;
         if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
-        const SDL_Rect s = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        const SDL_Rect s = {cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top};
         const SDL_FRect d = {x, y, static_cast<float>(s.w), static_cast<float>(s.h)};
         SDL_RenderCopyF(raster_, native, &s, &d);
         if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);

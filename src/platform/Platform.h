@@ -180,5 +180,11 @@ public:
     virtual int PlayMovie(const char* path, bool fullScreen) = 0;
 };
 
+// Cuts `src` (all of the texture when null) to the texture and moves the top-left corner
+// (x, y) by what was cut, so that a cell reaching past its texture is never stretched.
+// Source rectangles come from level files: the arithmetic is 64-bit. False when nothing of
+// the texture is left to draw.
+bool CutToTexture(const PlatformTexture& texture, const Rect* src, float& x, float& y, Rect& cut);
+
 // The backend in use; set by main before the game starts.
 extern Platform* Sys;

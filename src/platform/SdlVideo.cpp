@@ -115,27 +115,11 @@ void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float
     if (!renderer_ || !texture || !texture->native) return;
     auto* native = static_cast<SDL_Texture*>(texture->native);
     if (liveTextures_.count(native) == 0) return;
-    // The source rectangle comes from level files: work in 64 bits and cut it to the
-    // texture, moving the destination by what was cut, so a cell is never stretched.
-    int64_t left = 0, top = 0, right = texture->width, bottom = texture->height;
-    if (src) {
-        left = src->left;
-        top = src->top;
-        right = src->right;
-        bottom = src->bottom;
-    }
-    const int64_t x0 = std::max<int64_t>(left, 0);
-    const int64_t y0 = std::max<int64_t>(top, 0);
-    const int64_t x1 = std::min<int64_t>(right, texture->width);
-    const int64_t y1 = std::min<int64_t>(bottom, texture->height);
-    if (x1 <= x0 || y1 <= y0) return;
-    QueuedDraw draw = {native,
-                       {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                        static_cast<int>(y1 - y0)},
-                       x + static_cast<float>(x0 - left),
-                       y + static_cast<float>(y0 - top),
-                       argb};
-    frame_.push_back(draw);
+    Rect cut;
+    if (!CutToTexture(*texture, src, x, y, cut)) return;
+    const int w = cut.right - cut.left;
+    const int h = cut.bottom - cut.top;
+    frame_.push_back({native, {cut.left, cut.top, w, h}, x, y, argb});
 }
 
 bool SdlPlatform::QueuedDraw::operator==(const QueuedDraw& o) const {
