@@ -2,7 +2,6 @@
 // libswscale when they are not planar 4:2:0), sound is resampled by libswresample into an SDL
 // audio queue. The wall clock is the master: each picture is shown when its time comes.
 #include "platform/MoviePlayer.h"
-#include "platform/SdlRendererChoice.h"
 
 #include <SDL.h>
 
@@ -17,6 +16,8 @@ extern "C" {
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/SdlRendererChoice.h"
 
 namespace {
 
