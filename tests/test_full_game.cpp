@@ -2,12 +2,15 @@
 // levels one after the other through the level choice, the end pictures, a new high score
 // under the profile's name, and the exit item. Each level is played by its committed solution,
 // shifted to the frame its level-ready screen is answered in this run.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "TestSupport.h"
+#include "assets/HighScores.h"
+#include "assets/Profiles.h"
 #include "shell/GameMain.h"
 
 namespace {
@@ -139,8 +142,26 @@ TEST(FullGame, FromTheTitleThroughAllLevelsToANewHighScore) {
     EXPECT_GT(JsonNumber(run.dump, "Lives"), 0);
     EXPECT_LT(JsonNumber(run.dump, "frame"), end) << "the exit item ended the game";
 
-    // The score went into the high-score table under the name typed for the profile.
-    EXPECT_NE(ReadFile(dir / "data/hiscores.dat").find("MARE"), std::string::npos);
+    // The profile has every level open, and the final score went into the high-score table
+    // under the name typed for the profile.
+    const std::string profiles = ReadFile(dir / "data/profiles.dat");
+    int reached = 0;
+    for (std::size_t at = 0; at + sizeof(PlayerProfile) <= profiles.size();
+         at += sizeof(PlayerProfile)) {
+        PlayerProfile p;
+        std::memcpy(&p, profiles.data() + at, sizeof p);
+        if (std::string(p.name, strnlen(p.name, sizeof p.name)) == "MARE") reached = p.reachedLevel;
+    }
+    EXPECT_EQ(reached, kLevels);
+    const std::string scores = ReadFile(dir / "data/hiscores.dat");
+    long stored = -1;
+    for (std::size_t at = 0; at + sizeof(HighScoreEntry) <= scores.size();
+         at += sizeof(HighScoreEntry)) {
+        HighScoreEntry e;
+        std::memcpy(&e, scores.data() + at, sizeof e);
+        if (std::string(e.name, strnlen(e.name, sizeof e.name)) == "MARE") stored = e.score;
+    }
+    EXPECT_EQ(stored, static_cast<long>(JsonNumber(run.dump, "Score")));
 }
 
 }  // namespace
