@@ -170,6 +170,7 @@ bool SdlPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
 void SdlPlatform::ToggleFullScreen() {
     if (!window_) return;
     fullScreen_ = !fullScreen_;
+    pictureStale_ = true;  // the window's new size needs the picture scaled anew
     if (fullScreen_) {
         // Sized to the desktop before switching: some drivers clip a smaller window's picture.
         const int display = SDL_GetWindowDisplayIndex(window_);
