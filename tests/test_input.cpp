@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetTestSupport.h"
 #include "TestSupport.h"
 #include "platform/InputDevices.h"
 #include "platform/InputMapping.h"
@@ -133,24 +134,7 @@ TEST(JoystickMapping, DirectionPadActsLikeTheStickAtItsExtreme) {
 
 // ---- the devices at start-up and later, scripted ----
 
-class InputTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        GameLog.Open(kGameLogPath);
-    }
-    void TearDown() override {
-        GameLog.Close();
-        GameTest::TearDown();
-    }
-    // The log written since the last call.
-    std::string TakeLog() {
-        GameLog.Close();
-        const std::string text = ReadFile(gameDir->path + "/" + kGameLogPath);
-        GameLog.Open(kGameLogPath);
-        return text;
-    }
-};
+class InputTest : public LoggedGameTest {};
 
 TEST_F(InputTest, StartUpFindsThePadOrGoesOnWithout) {
     const struct {
@@ -172,7 +156,7 @@ TEST_F(InputTest, StartUpFindsThePadOrGoesOnWithout) {
         EXPECT_TRUE(CreateInputDevices());
         EXPECT_EQ(JoystickPresent, c.present);
         EXPECT_EQ(JoystickCreated, c.attached);
-        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_EQ(Log(), c.log);
     }
     EXPECT_TRUE(headless->MessageBoxes().empty());
 }
@@ -229,13 +213,13 @@ TEST_F(InputTest, PadsPluggedInAndPulledOutDuringTheGame) {
         ResetGlobalsForTest();
         headless->SetJoystick(c.padInUse);
         CreateInputDevices();
-        TakeLog();
+        Log();
         GameState = c.state;
         headless->SetJoystick(c.ourPadStays);
         GameWindowProc({c.event, 0, 0});
         EXPECT_EQ(GameState, c.expectState);
         EXPECT_EQ(JoystickPresent, c.expectPresent);
-        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_EQ(Log(), c.log);
     }
 }
 
