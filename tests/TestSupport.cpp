@@ -50,6 +50,7 @@ void ResetGlobalsForTest() {
     HighScoreName[0] = '\0';
     NewProfileName[0] = '\0';
     HoveredMenuItem = -1;
+    ReturnHeldOver = false;
     FrameCount = 0;
     LastFrameTick = 0;
     std::memset(KeyboardState, 0, sizeof KeyboardState);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
+#include "assets/HighScores.h"
 #include "assets/Profiles.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
@@ -118,6 +119,34 @@ TEST_F(MainLoopTest, JoystickButtonOneCountsAsReturn) {
     bool acted = false;
     HandleGlobalKeys(acted);
     EXPECT_EQ(GameState, Playing);
+}
+
+// The press that ends a game opens the new-high-score page; held on, on the keyboard or the
+// pad, it must not leave that page. Once let go, the next press does.
+TEST_F(MainLoopTest, AReturnHeldIntoTheMenusWaitsForAFreshPress) {
+    WriteDefaultHighScores(kHighScorePath, "DEFAULT");
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keyboard");
+        GameState = Playing;
+        Lives = 0;
+        Score = 20000;
+        std::memset(KeyboardState, 0, sizeof KeyboardState);
+        JoystickPresent = pad;
+        JoystickState.rgbButtons[1] = 0;
+        auto turn = [&](bool down) {
+            (pad ? JoystickState.rgbButtons[1] : KeyboardState[DIK_RETURN]) = down ? 0x80 : 0;
+            bool acted = false;
+            HandleGlobalKeys(acted);
+        };
+        turn(true);
+        ASSERT_EQ(GameState, MainMenu);
+        ASSERT_EQ(MenuPage, NewHighScorePage);
+        for (int frame = 0; frame < 8; ++frame) turn(true);
+        EXPECT_EQ(MenuPage, NewHighScorePage);
+        turn(false);
+        turn(true);
+        EXPECT_EQ(MenuPage, MainItems);
+    }
 }
 
 TEST_F(MainLoopTest, ContinueAfterADeathReentersTheLevelOnceTheOverlayIsIn) {

@@ -52,6 +52,7 @@ float OverlayFade = 0;
 char HighScoreName[52] = "";
 char NewProfileName[13] = "";
 int HoveredMenuItem = -1;
+bool ReturnHeldOver = false;
 
 uint64_t FrameCount = 0;
 uint32_t LastFrameTick = 0;
@@ -63,15 +64,18 @@ std::atomic<bool> g_timerRunning{false};
 bool g_timerStarted = false;
 
 // Joystick button 1 counts as Return while a joystick is present.
-bool ReturnPressed() {
-    if (!InputReady) return false;
+bool ReturnDown() {
     if (KeyboardState[DIK_RETURN] & 0x80) return true;
     return JoystickPresent && (JoystickState.rgbButtons[1] & 0x80);
 }
 
+bool ReturnPressed() { return InputReady && ReturnDown(); }
+
 // --start-level: the first profile, a new game and the chosen level, as if picked in the menus.
 void StartLevelFromCommandLine(int level) {
     CurrentProfile = 0;
+    // The item a player clicks to get here; clicks on later menu pages need one.
+    HoveredMenuItem = 0;
     ResetGame();
     CurrentLevel = level;
     StartLevel(level);
@@ -233,7 +237,18 @@ bool HandleGlobalKeys(bool& acted) {
     if (KeyPressed(DIK_F6)) DeviceActive = false;
     if (KeyPressed(DIK_F5)) DeviceActive = true;
 
+    // A Return that led into the menus must be let go before it acts there: a press lasts
+    // several frames, and the same press would otherwise leave the page it just opened (the
+    // new high score among them) before the player saw it.
+    if (ReturnHeldOver && !ReturnDown()) ReturnHeldOver = false;
     if (!ReturnPressed()) return false;
+    const int32_t stateBefore = GameState;
+    const bool ended = ReturnAction(acted);
+    if (stateBefore != MainMenu && GameState == MainMenu) ReturnHeldOver = true;
+    return ended;
+}
+
+bool ReturnAction(bool& acted) {
     switch (GameState.load()) {
         case ProfileSelect:
         case TitleScreen:
@@ -253,6 +268,7 @@ bool HandleGlobalKeys(bool& acted) {
             GameState = Playing;
             return true;
         case MainMenu:
+            if (ReturnHeldOver) return false;
             acted = true;
             if (MenuPage != LevelChoicePage) MenuPage = MainItems;
             return false;

@@ -58,6 +58,8 @@ extern float OverlayFade;
 extern char HighScoreName[52];
 extern char NewProfileName[13];
 extern int HoveredMenuItem;
+// The Return press that led into the menus is still held; it does not act there.
+extern bool ReturnHeldOver;
 
 // Frames run so far (the frame number of the last frame); the tick that frame saw.
 extern uint64_t FrameCount;
@@ -81,6 +83,8 @@ void PumpOneMessage();
 // Pieces of the turn, exposed for tests.
 // Global keys of step 7; returns true when the key handling ended the turn; sets `acted`.
 bool HandleGlobalKeys(bool& acted);
+// What a fresh Return press does in the current state; returns true when it ended the turn.
+bool ReturnAction(bool& acted);
 // The Continue action (Return); returns true when it ended the turn.
 bool ContinueAction();
 // Game over (Lives <= 0 and Return).
