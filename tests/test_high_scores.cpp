@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "AssetTestSupport.h"
 #include "assets/HighScores.h"
 #include "assets/SafeFile.h"
 
@@ -42,11 +42,11 @@ std::string DefaultFileBytes() {
     return bytes;
 }
 
-class HighScoreTest : public GameTest {
+class HighScoreTest : public LoggedGameTest {
 protected:
     void TearDown() override {
         SafeWriteBeforeRename = nullptr;
-        GameTest::TearDown();
+        LoggedGameTest::TearDown();
     }
 };
 
@@ -116,20 +116,42 @@ TEST_F(HighScoreTest, InsertionWritesCleanRecordsAndCutsLongNames) {
     }
 }
 
-TEST_F(HighScoreTest, InsertionRefusesAFileWithoutTenEntriesAndOutOfRangeRanks) {
-    for (int entries : {0, 4, 7, 9}) {
-        SCOPED_TRACE(entries);
-        std::string bytes;
-        for (int i = 0; i < entries; ++i) bytes += EntryBytes("X", 900 - i);
-        bytes += "tail";  // a part of a record does not count
-        WriteFile(kPath, bytes);
-        EXPECT_EQ(InsertHighScore(kPath, 0, 5000, "ANNA"), -1);
-        EXPECT_EQ(ReadFile(kPath), bytes);
-    }
+TEST_F(HighScoreTest, InsertionRefusesRanksOutsideTheWholeEntries) {
     WriteDefaultHighScores(kPath, "DEFAULT");
     EXPECT_EQ(InsertHighScore(kPath, -1, 5000, "ANNA"), -1);
     EXPECT_EQ(InsertHighScore(kPath, 10, 5000, "ANNA"), -1);
     EXPECT_EQ(ReadFile(kPath), DefaultFileBytes());
+
+    // Two whole entries and a part: there is no third place to insert at.
+    const std::string bytes = EntryBytes("X", 900) + EntryBytes("Y", 800) + "tail";
+    WriteFile(kPath, bytes);
+    EXPECT_EQ(InsertHighScore(kPath, 3, 5000, "ANNA"), -1);
+    EXPECT_EQ(ReadFile(kPath), bytes);
+}
+
+// A file of four to nine whole entries loads; a score that ranks among them is stored and the
+// file is written whole again, the missing places empty.
+TEST_F(HighScoreTest, AScoreEnteringAShortFileIsStoredAndTheFileMadeWhole) {
+    for (int entries : {4, 5, 9}) {
+        SCOPED_TRACE(entries);
+        std::string bytes;
+        for (int i = 0; i < entries; ++i) bytes += EntryBytes("X", 900 - 100 * i);
+        WriteFile(kPath, bytes + "tail");
+        const int rank = HighScoreRank(kPath, 850);
+        ASSERT_EQ(rank, 1);
+        EXPECT_EQ(InsertHighScore(kPath, rank, 850, "ANNA"), 1);
+        const std::vector<Row> rows = FileRows(ReadFile(kPath));
+        ASSERT_EQ(rows.size(), 10u);
+        EXPECT_EQ(rows[0].score, 900);
+        EXPECT_EQ(rows[1].name, "ANNA");
+        EXPECT_EQ(rows[2].score, 800);
+        EXPECT_EQ(rows[entries].score, 900 - 100 * (entries - 1));
+        if (entries < 9) {
+            EXPECT_EQ(rows[9].name, "");
+            EXPECT_EQ(rows[9].score, 0);
+        }
+        EXPECT_NE(Log().find("whole entries; it is written again with ten"), std::string::npos);
+    }
 }
 
 TEST_F(HighScoreTest, ARankSearchComparesOnlyWholeEntries) {
@@ -193,10 +215,13 @@ TEST_F(HighScoreTest, ANameWithoutATerminatorEndsAtItsField) {
 }
 
 TEST_F(HighScoreTest, AMissingFileCountsAsTheDefaultTable) {
+    // What the player is shown is the table the rank search uses; nothing is written yet.
     std::memset(HighScoreTable, 0, sizeof HighScoreTable);
     EXPECT_EQ(LoadHighScores(kPath, HighScoreTable), -1);
     EXPECT_FALSE(PathExists(kPath));
-    EXPECT_EQ(HighScoreTable[0].score, 0);
+    EXPECT_STREQ(HighScoreTable[0].name, "DEFAULT");
+    EXPECT_EQ(HighScoreTable[0].score, 10000);
+    EXPECT_EQ(HighScoreTable[9].score, 1000);
 
     EXPECT_EQ(HighScoreRank(kPath, 1000), -1);
     const int rank = HighScoreRank(kPath, 5500);

@@ -1,5 +1,6 @@
 // The title screen, the main menu pages, the level choice, the story clicks and the
 // new-high-score page.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -489,6 +490,33 @@ TEST_F(MenuTest, AGameOverKeepsFiftyOneCharactersOfALongProfileName) {
     EXPECT_EQ(std::string(HighScoreTable[3].name), std::string(51, 'A'));
     EXPECT_EQ(HighScoreTable[3].score, 7777);
     EXPECT_EQ(HighScoreTable[4].score, 7000);
+}
+
+// Without a high-score file the rank search counts the default table, so that is the table the
+// player is shown, and a score that enters it is stored with it.
+TEST_F(MenuTest, WithoutAHighScoreFileTheDefaultTableIsShownAndEntered) {
+    std::remove(kHighScorePath);
+    std::memset(HighScoreTable, 0, sizeof HighScoreTable);
+    GameState = Playing;
+    Lives = 0;
+    Score = 500;
+    GameOver();
+    ASSERT_EQ(MenuPage, HighScorePage);
+    EXPECT_STREQ(HighScoreTable[0].name, "DEFAULT");
+    EXPECT_EQ(HighScoreTable[9].score, 1000);
+    EXPECT_FALSE(PathExists(kHighScorePath));
+
+    GameState = Playing;
+    Score = 10500;
+    GameOver();
+    ASSERT_EQ(MenuPage, NewHighScorePage);
+    HoveredMenuItem = 0;
+    Click(700, 300);
+    EXPECT_EQ(MenuPage, HighScorePage);
+    EXPECT_STREQ(HighScoreTable[0].name, "ANNA");
+    EXPECT_EQ(HighScoreTable[0].score, 10500);
+    EXPECT_STREQ(HighScoreTable[1].name, "DEFAULT");
+    EXPECT_EQ(HighScoreTable[9].score, 2000);
 }
 
 }  // namespace

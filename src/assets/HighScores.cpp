@@ -75,8 +75,18 @@ int LoadOnce(const char* path, HighScoreEntry* table) {
 
 int LoadHighScores(const char* path, HighScoreEntry* table) {
     const int reads = LoadOnce(path, table);
+    if (reads < 0) {
+        // No file yet: the rank search and the insertion count it as the default table, so
+        // that is the table the player sees; nothing is written until a score enters.
+        if (errno == ENOENT) {
+            EntryTable defaults;
+            MakeDefaultTable(defaults, "DEFAULT");
+            std::memcpy(table, defaults, sizeof defaults);
+        }
+        return reads;
+    }
     // Five reads: four complete entries and the read that met the end.
-    if (reads < 0 || reads >= 5) return reads;
+    if (reads >= 5) return reads;
 
     GameLog << "Could not load the proper highscores file. Creating the default file..\n";
     WriteDefaultHighScores(path, "DEFAULT");
@@ -131,7 +141,16 @@ int InsertHighScore(const char* path, int rank, int score, const char* name) {
         case TableRead::Read:
             break;
     }
-    if (complete < kEntries) return -1;
+    // The rank search only ever places a score among the whole entries.
+    if (rank > complete) return -1;
+    if (complete < kEntries) {
+        // A file the loader took (four to nine whole entries) would otherwise refuse every new
+        // score while the page told the player it was stored: it is written whole again, the
+        // places it lacked left empty.
+        GameLog << path << " held " << complete
+                << " whole entries; it is written again with ten.\n";
+        for (int i = complete; i < kEntries; ++i) entries[i] = MakeEntry("", 0);
+    }
 
     for (int i = kEntries - 2; i >= rank; --i) entries[i + 1] = entries[i];
     entries[rank] = MakeEntry(name, score);

@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "shell/Font.h"
 #include "shell/FrameDraw.h"
+#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "shell/ProfileScreen.h"
 #include "world/World.h"
@@ -183,7 +184,11 @@ void NewHighScoreClick(int x, int y) {
     if (!PointInRect(x, y, NewHighScoreOkRect)) return;
     if (HighScoreName[0] == '\0') std::strcpy(HighScoreName, "NONAME");
     ToUpper(HighScoreName);
-    InsertHighScore(kHighScorePath, HighScoreRank(kHighScorePath, Score), Score, HighScoreName);
+    if (InsertHighScore(kHighScorePath, HighScoreRank(kHighScorePath, Score), Score,
+                        HighScoreName) < 0) {
+        GameLog << "The score " << Score << " of " << HighScoreName << " could not be stored in "
+                << kHighScorePath << ".\n";
+    }
     LoadHighScores(kHighScorePath, HighScoreTable);
     MenuPage = HighScorePage;
 }
