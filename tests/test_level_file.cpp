@@ -1,4 +1,6 @@
 // Reading level files and the save point, and writing the save point.
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -518,9 +520,55 @@ TEST_F(LevelFileTest, AFailedWriteKeepsTheLastSavePoint) {
     CameraX = 777;
     const std::string printed = WriteCapturing();
     EXPECT_TRUE(Contains(printed, "Wrote 0 Level Objects.\n"));
-    EXPECT_EQ(SavePointSnapshot.CameraX, 777);
+    // File and snapshot stay together: a restart returns to the save point that was written.
+    EXPECT_NE(SavePointSnapshot.CameraX, 777);
     EXPECT_EQ(ReadFile(SavePath()), before);
     EXPECT_TRUE(Contains(TakeLog(), "Could not write the save point"));
+}
+
+// The save point file still holds another level when this level's first write fails; a restart
+// then starts this level from its own file instead of bringing the other level's things in.
+TEST_F(LevelFileTest, ARestartNeverLoadsTheSavePointOfAnotherLevel) {
+    LevelFileBuilder().Add(MakePlatform(0, 2745, 3000, 30)).Write(LevelPath(1));
+    LevelFileBuilder()
+        .Add(MakePlatform(0, 2745, 3000, 30))
+        .Add(MakePlatform(600, 2645, 300, 30))
+        .Add(MakeEnemy(800, 2700, 50, 50))
+        .Write(LevelPath(2));
+    testing::internal::CaptureStdout();
+    CurrentLevel = 2;
+    StartLevel(2);
+    PendingLevelLoad();
+    ASSERT_EQ(TagsOf(ReadFile(SavePath())).size(), 3u);
+
+    MakeDirs(SavePath() + ".tmp");
+    CurrentLevel = 1;
+    StartLevel(1);
+    PendingLevelLoad();
+    EXPECT_EQ(TagsOf(ReadFile(SavePath())).size(), 3u);  // still level 2's
+
+    CameraX = 900;
+    KillHero();
+    StartLevel(1);
+    PendingLevelLoad();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(GameState, Playing);
+    EXPECT_EQ(LevelObjectCount, 1);
+    EXPECT_EQ(EnemyObjectCount, 0);
+    EXPECT_EQ(CameraX, 10);  // the level's start
+    EXPECT_TRUE(Contains(TakeLog(), "No save point of level 1 was written"));
+}
+
+// A link standing at the temporary name is replaced, never written through.
+TEST_F(LevelFileTest, TheSavePointIsNeverWrittenThroughALink) {
+    WriteFile("data/profiles.dat", "the player's profiles");
+    ASSERT_EQ(symlink((*gameDir / "data/profiles.dat").c_str(), (SavePath() + ".tmp").c_str()), 0);
+    LevelFileBuilder().Add(MakePlatform(0, 0, 10, 10)).Write(LevelPath(1));
+    LoadCapturing(1);
+    WriteCapturing();
+    EXPECT_EQ(ReadFile("data/profiles.dat"), "the player's profiles");
+    EXPECT_EQ(ReadFile(SavePath()).size(), 4 + sizeof(LevelObject));
+    EXPECT_FALSE(PathExists(SavePath() + ".tmp"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "assets/SafeFile.h"
 #include "assets/TextureStore.h"
 #include "platform/Window.h"
 #include "shell/GameLog.h"
@@ -17,6 +18,13 @@ namespace {
 // Items that came from the level file itself; the slots above hold items dropped during play,
 // for which CollectableStartCopy has nothing of this level.
 int g_levelCollectableCount = 0;
+
+// The level whose file was read last, the level whose save point this run wrote last, and the
+// level the snapshot belongs to (0: none). A save point file found at start-up or left by
+// another level is never taken for the level in play.
+int g_levelInPlay = 0;
+int g_savePointLevel = 0;
+int g_snapshotLevel = 0;
 
 // The file a game-relative name stands for; either slash serves as a separator.
 std::string GamePath(const char* name) {
@@ -232,7 +240,10 @@ int LoadLevel(int n) {
             (levelFile ? "Cannot open the level file " : "Cannot open the save point file ") + path;
         ShowError(message.c_str());
     }
-    if (levelFile) g_levelCollectableCount = CollectableObjectCount;
+    if (levelFile) {
+        g_levelCollectableCount = CollectableObjectCount;
+        g_levelInPlay = n;
+    }
 
     GameLog << "Loaded " << LevelObjectCount << " Level Objects.\n";
     GameLog << "Loaded " << EnemyObjectCount << " Enemy Objects.\n";
@@ -251,39 +262,40 @@ int LoadLevel(int n) {
 }
 
 int WriteSavePoint(const char* path) {
-    // Written beside the old file and renamed over it, so that a failed write leaves the last
-    // checkpoint whole instead of a cut-off file.
-    const std::string finalPath = GamePath(path);
-    const std::string tempPath = finalPath + ".tmp";
-    std::FILE* file = std::fopen(tempPath.c_str(), "wb");
-    bool ok = file != nullptr;
-
-    auto writeTable = [&](int32_t tag, const void* table, std::size_t size, int count) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(table);
-        for (int i = 0; i < count && ok; ++i) {
-            ok = std::fwrite(&tag, sizeof tag, 1, file) == 1 &&
-                 std::fwrite(bytes + static_cast<std::size_t>(i) * size, size, 1, file) == 1;
+    std::string bytes;
+    auto addTable = [&](int32_t tag, const void* table, std::size_t size, int count) {
+        const char* records = static_cast<const char*>(table);
+        for (int i = 0; i < count; ++i) {
+            bytes.append(reinterpret_cast<const char*>(&tag), sizeof tag);
+            bytes.append(records + static_cast<std::size_t>(i) * size, size);
         }
     };
-    writeTable(TagLevelObject, LevelObjects, sizeof(LevelObject), LevelObjectCount);
+    addTable(TagLevelObject, LevelObjects, sizeof(LevelObject), LevelObjectCount);
     std::printf("Wrote %d Level Objects.\n", LevelObjectCount);
-    writeTable(TagEnemyObject, EnemyObjects, sizeof(EnemyObject), EnemyObjectCount);
+    addTable(TagEnemyObject, EnemyObjects, sizeof(EnemyObject), EnemyObjectCount);
     std::printf("Wrote %d Enemy Objects.\n", EnemyObjectCount);
-    writeTable(TagCoveringObject, CoveringObjects, sizeof(CoveringObject), CoveringObjectCount);
+    addTable(TagCoveringObject, CoveringObjects, sizeof(CoveringObject), CoveringObjectCount);
     std::printf("Wrote %d fence Objects.\n", CoveringObjectCount);
-    writeTable(TagParallaxObject, ParallaxObjects, sizeof(ParallaxObject), ParallaxObjectCount);
+    addTable(TagParallaxObject, ParallaxObjects, sizeof(ParallaxObject), ParallaxObjectCount);
     std::printf("Wrote %d Parallax Objects.\n", ParallaxObjectCount);
-    writeTable(TagCollectableObject, CollectableObjects, sizeof(CollectableObject),
-               CollectableObjectCount);
+    addTable(TagCollectableObject, CollectableObjects, sizeof(CollectableObject),
+             CollectableObjectCount);
     std::printf("Wrote %d collectable Objects.\n", CollectableObjectCount);
 
-    if (file && std::fclose(file) != 0) ok = false;
-    if (ok && std::rename(tempPath.c_str(), finalPath.c_str()) != 0) ok = false;
-    if (!ok) {
-        if (file) std::remove(tempPath.c_str());
+    // Written like the profiles: a fresh temporary file of our own, flushed and renamed over the
+    // old one, so that neither a failed write nor a link at the temporary name can damage a file.
+    const std::string finalPath = GamePath(path);
+    const bool written = WriteFileSafely(finalPath.c_str(), bytes.data(), bytes.size());
+    if (written) {
+        g_savePointLevel = g_levelInPlay;
+    } else {
         GameLog << "Could not write the save point " << finalPath << "\n";
     }
-
+    // The snapshot goes with the file: after a failed write a restart returns to the last save
+    // point written in this level, whose file is still there. The first save of a level is taken
+    // all the same, since a restart then starts the level from its own file.
+    if (!written && g_snapshotLevel == g_levelInPlay) return 0;
+    g_snapshotLevel = g_levelInPlay;
     SavePointSnapshot.CameraX = CameraX;
     SavePointSnapshot.CameraY = CameraY;
     SavePointSnapshot.Ammo = Ammo;
@@ -292,6 +304,14 @@ int WriteSavePoint(const char* path) {
     std::memcpy(SavePointSnapshot.KeyFlags, KeyFlags, sizeof KeyFlags);
     SavePointSnapshot.CollectableObjectCount = CollectableObjectCount;
     return 0;
+}
+
+bool SavePointWrittenFor(int level) { return level >= 1 && g_savePointLevel == level; }
+
+void ForgetSavePoint() {
+    g_levelInPlay = 0;
+    g_savePointLevel = 0;
+    g_snapshotLevel = 0;
 }
 
 void RestoreSavePointSnapshot() {

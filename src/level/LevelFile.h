@@ -22,8 +22,13 @@ constexpr const char* kSavePointPath = "data/Levels/savept.dat";
 // n from 1 to 15 reads that level's file; n = -1 reads the save point and restores from it.
 // Always returns 0.
 int LoadLevel(int n);
-// Writes every table to `path` and takes the snapshot. Always returns 0.
+// Writes every table to `path` and takes the snapshot. Always returns 0; a failed write is
+// logged and leaves the last save point of the level, file and snapshot, as it was.
 int WriteSavePoint(const char* path);
+// True when this run wrote the save point file for `level` (the level read last).
+bool SavePointWrittenFor(int level);
+// A new game: no save point of this run counts any more.
+void ForgetSavePoint();
 // Puts back camera, Ammo, scoring table and key flags from the snapshot.
 void RestoreSavePointSnapshot();
 

@@ -366,7 +366,15 @@ void PendingLevelLoad() {
         LastLoadedLevel = CurrentLevel;
         GameState = LevelReady;
     } else {
-        LoadLevel(-1);
+        if (SavePointWrittenFor(CurrentLevel)) {
+            LoadLevel(-1);
+        } else {
+            // The save point file holds another level, or nothing of this run: the level
+            // starts again from its own file.
+            GameLog << "No save point of level " << CurrentLevel
+                    << " was written; the level starts again from its beginning.\n";
+            LoadLevel(CurrentLevel);
+        }
         RestoreSavePointSnapshot();
         AnyKeyHeld = AnyKeyFlagSet();
         LevelLoadState = LoadDone;
@@ -384,6 +392,7 @@ void ResetGame() {
     ClearProjectiles();
     Lives = 4;
     LastLoadedLevel = 0;
+    ForgetSavePoint();
     Score = 0;
     SequenceImage = 0;
     SequenceAlpha = 0;
