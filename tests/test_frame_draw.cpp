@@ -557,6 +557,25 @@ TEST_F(RebuildTest, F6BringsTheLevelsPicturesBack) {
     }
 }
 
+// After a theme's last level the level map already points at the next level, of another
+// theme; the pictures brought back are those of the level that was loaded.
+TEST_F(RebuildTest, F6OnTheLevelMapAfterAThemesLastLevelKeepsThatTheme) {
+    if (!LoadPictures()) GTEST_SKIP() << "the texture store does not load files yet";
+    GameState = MainMenu;
+    MenuPage = LevelChoicePage;
+    LevelLoadState = LoadIdle;
+    CurrentLevel = 6;
+    std::memset(KeyboardState, 0, sizeof KeyboardState);
+    KeyboardState[DIK_F6] = 0x80;
+    bool acted = false;
+    HandleGlobalKeys(acted);
+    ASSERT_TRUE(RenderFrame());
+    ASSERT_NE(TextureTable[500], nullptr);
+    ASSERT_NE(TextureTable[1], nullptr);
+    EXPECT_NE(TextureTable[1]->name.find("forest"), std::string::npos) << TextureTable[1]->name;
+    EXPECT_TRUE(headless->MessageBoxes().empty());
+}
+
 // ---- screenshots ----
 
 TEST_F(GameTest, ScreenshotShowsTheLayersInOrder) {

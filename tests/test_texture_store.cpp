@@ -61,8 +61,7 @@ TEST_F(TextureStoreTest, LevelTexturePathFollowsTheIdRanges) {
         {15, 1, "data\\textures\\ice\\bg.vmg"},
     };
     for (const auto& c : cases) {
-        CurrentLevel = c.level;
-        EXPECT_EQ(LevelTexturePath(c.id), c.path) << "level " << c.level << " id " << c.id;
+        EXPECT_EQ(LevelTexturePath(c.level, c.id), c.path) << "level " << c.level << " id " << c.id;
     }
 }
 

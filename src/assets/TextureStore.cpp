@@ -256,8 +256,8 @@ int LoadLoadingScreen(int level) {
     return 0;
 }
 
-std::string LevelTexturePath(int id) {
-    std::string out = std::string("data\\textures\\") + ThemeOf(CurrentLevel);
+std::string LevelTexturePath(int level, int id) {
+    std::string out = std::string("data\\textures\\") + ThemeOf(level);
     if (id >= 3000) {
         out += "\\collectable\\";
     } else if (id >= 2800) {
@@ -321,13 +321,13 @@ int LoadLevelTextures(int level) {
     int count = 0;
     for (int id = kFirstLevelTexture; id < kTextureSlots; ++id) {
         if (!needed[id]) continue;
-        const std::string path = LevelTexturePath(id);
+        const std::string path = LevelTexturePath(level, id);
         GameLog << "Loading texture " << id << " from file : " << path << "...\n";
         LoadTexture(id, path);
         ++count;
     }
-    LoadTexture(1, LevelTexturePath(1));
-    LoadTexture(27, LevelTexturePath(27));
+    LoadTexture(1, LevelTexturePath(level, 1));
+    LoadTexture(27, LevelTexturePath(level, 27));
     GameLog << "Loaded " << count << " textures.\n";
 
     int total = 0;

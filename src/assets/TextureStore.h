@@ -65,7 +65,8 @@ int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
 void LoadTexture(int id, const std::string& path);
 void LoadScreenImages();
 int LoadLoadingScreen(int level);
-std::string LevelTexturePath(int id);
+// Where texture `id` of `level`'s theme lies once the theme's archive is unpacked.
+std::string LevelTexturePath(int level, int id);
 int LoadLevelTextures(int level);
 void ReleaseLevelTextures();
 // Releases and empties every table slot (0-9999) and every screen image.
