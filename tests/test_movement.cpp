@@ -209,6 +209,7 @@ TEST_F(MovementTest, FadedAndRisingAndFallenOutHeroesFindNoGround) {
         {"alpha 128", 128, false, false},
         {"alpha 1", 1, false, false},
         {"alpha 129", 129, false, true},
+        {"alpha below 0", -3, false, false},
         {"fallen out", 0, true, false},
     };
     for (const Case& c : cases) {

@@ -41,8 +41,12 @@ double CentreLineX() { return 400 - HeroWidth * 0.5; }
 // Key numbers come from level files: one outside the key table is a key nobody holds.
 bool HoldsKey(int32_t key) { return key > 0 && key < kKeyCount && KeyFlags[key] != 0; }
 
-// A fading object is neither ground nor wall while it is mostly transparent.
+// A fading object is no wall while it is mostly transparent.
 bool FadedOut(const LevelObject& object) { return object.alpha >= 1 && object.alpha <= 128; }
+
+// Ground only at alpha 0 (not fading) or above 128; a negative alpha, which only a hand-made
+// level file can hold, is no ground.
+bool SolidUnderfoot(const LevelObject& object) { return object.alpha == 0 || object.alpha > 128; }
 
 // The line the feet land on: 15 pixels below the object's top, lower on a pressed springboard.
 double LandingLine(const LevelObject& object) {
@@ -52,7 +56,7 @@ double LandingLine(const LevelObject& object) {
 }
 
 bool Supports(const LevelObject& object) {
-    if (!object.solid || FadedOut(object)) return false;
+    if (!object.solid || !SolidUnderfoot(object)) return false;
     const double top = LandingLine(object);
     if (!(HeroFeetY - kLandingWindow < top && top < HeroFeetY + kLandingWindow)) return false;
     const double centre = HeroScreenX + HeroWidth * 0.5;
