@@ -43,6 +43,22 @@ bool EnterGameDirectory() {
     return true;
 }
 
+bool ReadScript(const std::string& path, std::vector<ScriptEvent>& script) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "saltmariner: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseInputScript(text.str(), script, error)) {
+        std::fprintf(stderr, "saltmariner: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,22 +86,13 @@ int main(int argc, char** argv) {
     }
     if (!EnterGameDirectory()) return 1;
 
+    std::vector<ScriptEvent> script;
+    if (!GameOptions.inputScript.empty() && !ReadScript(GameOptions.inputScript, script)) return 2;
+
     std::unique_ptr<Platform> backend;
     if (GameOptions.headless) {
         HeadlessConfig config;
-        if (!GameOptions.inputScript.empty()) {
-            std::ifstream in(GameOptions.inputScript);
-            if (!in) {
-                std::fprintf(stderr, "saltmariner: cannot read %s\n", GameOptions.inputScript.c_str());
-                return 2;
-            }
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!ParseInputScript(text.str(), config.script, error)) {
-                std::fprintf(stderr, "saltmariner: %s: %s\n", GameOptions.inputScript.c_str(), error.c_str());
-                return 2;
-            }
-        }
+        config.script = std::move(script);
         config.screenshots = GameOptions.screenshots;
         if (GameOptions.seedGiven) config.seed = GameOptions.seed;
         backend = std::make_unique<HeadlessPlatform>(std::move(config));
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
         SdlConfig config;
         config.recordFile = GameOptions.recordFile;
         config.screenshots = GameOptions.screenshots;
+        config.playScript = !GameOptions.inputScript.empty();
+        config.script = std::move(script);
         backend = std::make_unique<SdlPlatform>(std::move(config));
     }
     Sys = backend.get();

@@ -50,11 +50,21 @@ public:
             close(fds[0]);
             return;
         }
-        // The server writes its display number once it accepts clients.
-        pollfd p = {fds[0], POLLIN, 0};
-        char buffer[32] = {};
-        if (poll(&p, 1, 15000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-            display_ = std::string(":") + std::to_string(std::atoi(buffer));
+        // The server writes its display number, then a newline, once it accepts clients. The
+        // pipe stays open until the newline came: closed earlier, the server's second write
+        // fails and it exits.
+        std::string number;
+        const auto end = Clock::now() + std::chrono::seconds(15);
+        while (number.find('\n') == std::string::npos && Clock::now() < end) {
+            pollfd p = {fds[0], POLLIN, 0};
+            if (poll(&p, 1, 500) != 1) continue;
+            char buffer[32];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (number.find('\n') != std::string::npos) {
+            display_ = std::string(":") + std::to_string(std::atoi(number.c_str()));
         }
         close(fds[0]);
     }
@@ -205,6 +215,46 @@ TEST_F(LiveGameTest, CtrlCEndsTheGameThroughItsNormalExit) {
     kill(game, SIGINT);
     EXPECT_EQ(WaitForGame(game, 30), 0) << ReadFile("output.txt");
     ExpectCleanDirectories();
+}
+
+// A script played in the window runs on the same clock as a headless run: frame for frame the
+// same game.
+TEST(LivePlayback, AScriptPlayedInTheWindowReachesTheHeadlessState) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (!BuiltContentPresent()) GTEST_SKIP() << "the game's content was not built";
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    const std::string script = std::string(SM_SOURCE_DIR) + "/levels/level4.solution";
+    const std::vector<std::string> args = {"--start-level", "4", "--input", script, "--frames",
+                                           "700", "--dump-state", "state.json"};
+
+    TempDir headlessDir;
+    MakeGameDirFromBuild(headlessDir.path);
+    const GameRun headless = RunGame(headlessDir.path, args, false);
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+
+    TempDir liveDir;
+    MakeGameDirFromBuild(liveDir.path);
+    std::remove((liveDir / "intro.mpg").c_str());  // fifteen seconds that change nothing here
+    std::vector<std::string> liveArgs = args;
+    liveArgs.push_back("-WINDOWMODE");
+    ASSERT_EQ(WaitForGame(StartGame(liveDir.path, display.Name(), liveArgs), 120), 0)
+        << ReadFile(liveDir / "output.txt");
+
+    const std::string want = ReadFile(headlessDir / "state.json");
+    const std::string got = ReadFile(liveDir / "state.json");
+    ASSERT_EQ(JsonNumber(want, "frame"), 700);
+    ASSERT_EQ(JsonNumber(want, "GameState"), 1) << "the script plays level 4 at frame 700";
+    for (const char* key :
+         {"frame", "GameState", "CurrentLevel", "Lives", "Score", "TimeLeft", "Energy", "Ammo",
+          "HeroMotion", "HeroAlive", "CameraX", "CameraY", "HeroScreenX", "HeroFeetY",
+          "heroWorldX", "heroWorldY", "EnemyObjectCount", "CollectableObjectCount",
+          "InvincibleFrames", "SpeedFrames"}) {
+        EXPECT_EQ(JsonNumber(got, key), JsonNumber(want, key)) << key;
+    }
+    // The window was a real one.
+    const std::string log = ReadFile(liveDir / "log_engine.txt");
+    EXPECT_NE(log.find("video driver x11"), std::string::npos) << log.substr(0, 2000);
 }
 
 }  // namespace

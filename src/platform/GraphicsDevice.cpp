@@ -3,6 +3,7 @@
 #include "assets/TextureStore.h"
 #include "platform/IniFile.h"
 #include "platform/Window.h"
+#include "shell/GameLog.h"
 
 namespace {
 // A missing key keeps the value of the previous read in the run.
@@ -17,6 +18,7 @@ bool CreateGraphicsDevice(bool fullScreen) {
         ShowError("CreateDevice failed");
         return false;
     }
+    GameLog << "Graphics device: " << Sys->DeviceDescription() << "\n";
     return true;
 }
 

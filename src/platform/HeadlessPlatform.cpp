@@ -5,71 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 
-namespace {
-
-constexpr uint64_t kTickUs = 15625;  // one 64 Hz tick in microseconds
-
-bool ParseNumber(const std::string& word, long long& out) {
-    if (word.empty()) return false;
-    char* end = nullptr;
-    out = std::strtoll(word.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-
-}  // namespace
-
-bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
-    events.clear();
-    std::istringstream lines(text);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string frameWord, verb, a, b, extra;
-        if (!(words >> frameWord)) continue;
-        auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(lineNumber) + ": " + why;
-            return false;
-        };
-        long long frame = 0;
-        if (!ParseNumber(frameWord, frame) || frame < 1) return fail("the frame must be a number from 1");
-        if (!(words >> verb)) return fail("missing action");
-        ScriptEvent event;
-        event.frame = static_cast<uint64_t>(frame);
-        if (verb == "down" || verb == "up" || verb == "tap") {
-            if (!(words >> a)) return fail("missing key");
-            event.kind = verb == "down" ? ScriptEvent::Down : verb == "up" ? ScriptEvent::Up : ScriptEvent::Tap;
-            event.key = KeyCodeFromName(a.c_str());
-            if (event.key < 0) return fail("unknown key " + a);
-        } else if (verb == "move" || verb == "click") {
-            long long x = 0, y = 0;
-            if (!(words >> a >> b) || !ParseNumber(a, x) || !ParseNumber(b, y)) {
-                return fail(verb + " needs X Y");
-            }
-            event.kind = verb == "move" ? ScriptEvent::Move : ScriptEvent::Click;
-            event.x = static_cast<int>(x);
-            event.y = static_cast<int>(y);
-        } else {
-            return fail("unknown action " + verb);
-        }
-        if (words >> extra) return fail("unexpected " + extra);
-        events.push_back(event);
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& l, const ScriptEvent& r) { return l.frame < r.frame; });
-    return true;
-}
-
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
-    : config_(std::move(config)), joystick_(NeutralJoyState()) {
+    : config_(std::move(config)), script_(config_.script), joystick_(NeutralJoyState()) {
     if (!config_.screenshots.empty()) config_.raster = true;
 }
 
@@ -77,71 +18,24 @@ HeadlessPlatform::~HeadlessPlatform() {
     ReleaseDevice();
 }
 
-uint32_t HeadlessPlatform::Ticks() {
-    return static_cast<uint32_t>((nowUs_ / kTickUs) * kTickUs / 1000);
-}
+uint32_t HeadlessPlatform::Ticks() { return clock_.Ticks(); }
 
-void HeadlessPlatform::Sleep(uint32_t ms) { AdvanceTo(nowUs_ + static_cast<uint64_t>(ms) * 1000); }
+void HeadlessPlatform::Sleep(uint32_t ms) {
+    clock_.AdvanceTo(clock_.NowMicroseconds() + static_cast<uint64_t>(ms) * 1000);
+}
 
 void HeadlessPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
     (void)lastFrameTick;
-    AdvanceTo((nowUs_ / kTickUs + 1) * kTickUs);
+    clock_.AdvanceToNextTick();
     currentFrame_ = nextFrame;
-    ApplyScript(nextFrame);
-}
-
-void HeadlessPlatform::ApplyScript(uint64_t frame) {
-    for (int key : pendingUps_) keys_[key] = 0;
-    pendingUps_.clear();
-    while (scriptIndex_ < config_.script.size() && config_.script[scriptIndex_].frame <= frame) {
-        const ScriptEvent& e = config_.script[scriptIndex_++];
-        switch (e.kind) {
-            case ScriptEvent::Down:
-                keys_[e.key] = 0x80;
-                break;
-            case ScriptEvent::Up:
-                keys_[e.key] = 0;
-                break;
-            case ScriptEvent::Tap:
-                keys_[e.key] = 0x80;
-                pendingUps_.push_back(e.key);
-                break;
-            case ScriptEvent::Move:
-                events_.push_back({EventKind::MouseMove, e.x, e.y});
-                break;
-            case ScriptEvent::Click:
-                events_.push_back({EventKind::MouseMove, e.x, e.y});
-                events_.push_back({EventKind::LeftButtonUp, e.x, e.y});
-                break;
-        }
-    }
-}
-
-void HeadlessPlatform::AdvanceTo(uint64_t targetUs) {
-    for (;;) {
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                     [](const Timer& t) { return !t.running->load(); }),
-                      timers_.end());
-        Timer* next = nullptr;
-        for (Timer& t : timers_) {
-            if (t.dueUs <= targetUs && (!next || t.dueUs < next->dueUs)) next = &t;
-        }
-        if (!next) break;
-        if (next->dueUs > nowUs_) nowUs_ = next->dueUs;
-        next->dueUs += 1000000;
-        next->tick();
-    }
-    if (targetUs > nowUs_) nowUs_ = targetUs;
+    script_.Apply(nextFrame, keys_, events_);
 }
 
 void HeadlessPlatform::StartTimer(std::atomic<bool>* running, TimerTick tick) {
-    // A thread started here makes its first check at once, before the caller goes on.
-    running->store(true);
-    tick();
-    timers_.push_back({running, tick, nowUs_ + 1000000});
+    clock_.StartTimer(running, tick);
 }
 
-void HeadlessPlatform::StopTimers() { timers_.clear(); }
+void HeadlessPlatform::StopTimers() { clock_.StopTimers(); }
 
 bool HeadlessPlatform::CreateGameWindow(bool fullScreen, const char* caption) {
     (void)fullScreen;

@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/ScriptedRun.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
-
-// One line of an input script.
-struct ScriptEvent {
-    enum Kind { Down, Up, Move, Click, Tap };
-    uint64_t frame = 0;
-    Kind kind = Down;
-    int key = 0;
-    int x = 0;
-    int y = 0;
-};
-
-// Parses a script ("FRAME down KEY", "FRAME up KEY", "FRAME tap KEY", "FRAME move X Y",
-// "FRAME click X Y", "#" comments). On a bad line returns false with the reason in `error`.
-bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 struct DrawCall {
     const PlatformTexture* texture;
@@ -40,7 +27,7 @@ struct HeadlessConfig {
     std::vector<ScriptEvent> script;
     bool raster = false;          // draw into a software surface as well
     std::vector<ScreenshotRequest> screenshots;
-    uint32_t seed = 20261216;
+    uint32_t seed = kScriptedRunSeed;
 };
 
 class HeadlessPlatform : public Platform {
@@ -104,7 +91,7 @@ public:
     int PlayMovie(const char* path, bool fullScreen) override;
 
     // ---- what tests look at and steer ----
-    uint64_t NowMicroseconds() const { return nowUs_; }
+    uint64_t NowMicroseconds() const { return clock_.NowMicroseconds(); }
     // Draw calls of the frame being drawn, and of the last presented frame.
     const std::vector<DrawCall>& CurrentDraws() const { return draws_; }
     const std::vector<DrawCall>& LastFrameDraws() const { return lastFrame_; }
@@ -137,23 +124,12 @@ public:
     }
 
 private:
-    struct Timer {
-        std::atomic<bool>* running;
-        TimerTick tick;
-        uint64_t dueUs;
-    };
-
-    void AdvanceTo(uint64_t targetUs);
-    void ApplyScript(uint64_t frame);
-
     HeadlessConfig config_;
-    uint64_t nowUs_ = 0;
+    VirtualClock clock_;
+    ScriptCursor script_;
     uint64_t currentFrame_ = 0;
-    std::size_t scriptIndex_ = 0;
-    std::vector<int> pendingUps_;
     uint8_t keys_[256] = {};
     std::deque<PlatformEvent> events_;
-    std::vector<Timer> timers_;
     std::vector<DrawCall> draws_;
     std::vector<DrawCall> lastFrame_;
     std::vector<std::string> soundCalls_;

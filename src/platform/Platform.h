@@ -132,6 +132,8 @@ public:
     virtual bool CreateDevice(bool fullScreen) = 0;
     virtual void ReleaseDevice() = 0;
     virtual bool HasDevice() = 0;
+    // What draws the picture, for the log ("video driver x11, renderer software").
+    virtual std::string DeviceDescription() { return "no window"; }
     virtual bool DeviceLost() = 0;  // the cooperative-level test
     virtual void ResetDevice() = 0;
     virtual PlatformTexture* CreateTexture(Image&& image, const std::string& name) = 0;

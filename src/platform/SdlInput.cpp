@@ -94,6 +94,8 @@ void ReadPlainJoystick(SDL_Joystick* pad, JoyState& state) {
 
 // Keeps a pad that is still attached; otherwise takes the first device that opens.
 bool SdlPlatform::CreateJoystick() {
+    // A script played back is the only input.
+    if (config_.playScript) return false;
     LoadPadMappings();
     if (PadOpen()) {
         if (PadAttached()) return true;

@@ -64,7 +64,8 @@ constexpr int kWaitSliceMs = 100;
 
 bool QuitSignalReceived() { return g_quitSignal.load(); }
 
-SdlPlatform::SdlPlatform(SdlConfig config) : config_(std::move(config)) {
+SdlPlatform::SdlPlatform(SdlConfig config)
+    : config_(std::move(config)), script_(std::move(config_.script)) {
     // The window's close command must not end the game.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -92,12 +93,55 @@ SdlPlatform::~SdlPlatform() {
     RestoreQuitHandlers();
 }
 
-uint32_t SdlPlatform::Ticks() { return GridTicks(SDL_GetTicks64() - startMs_); }
+uint32_t SdlPlatform::Ticks() {
+    if (config_.playScript) return clock_.Ticks();
+    return GridTicks(SDL_GetTicks64() - startMs_);
+}
 
-void SdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
+void SdlPlatform::Sleep(uint32_t ms) {
+    if (!config_.playScript) {
+        SDL_Delay(ms);
+        return;
+    }
+    clock_.AdvanceTo(clock_.NowMicroseconds() + static_cast<uint64_t>(ms) * 1000);
+    PaceToVirtualClock();
+}
+
+void SdlPlatform::PaceToVirtualClock() {
+    const uint64_t virtualMs = clock_.NowMicroseconds() / 1000;
+    if (!paceAnchored_) {
+        // Start-up took what it took; the pace counts from the first turn.
+        paceAnchored_ = true;
+        paceAnchorMs_ = SDL_GetTicks64() - virtualMs;
+    }
+    for (;;) {
+        const uint64_t now = SDL_GetTicks64();
+        const uint64_t due = paceAnchorMs_ + virtualMs;
+        if (now >= due || QuitSignalReceived()) return;
+        SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(due - now, kWaitSliceMs)));
+    }
+}
+
+bool SdlPlatform::PassesDuringPlayback(EventKind kind) {
+    switch (kind) {
+        case EventKind::Quit:
+        case EventKind::Close:
+        case EventKind::ToggleFullScreen:
+        case EventKind::DeviceReset:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void SdlPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
     currentFrame_ = nextFrame;
+    if (config_.playScript) {
+        clock_.AdvanceToNextTick();
+        PaceToVirtualClock();
+        script_.Apply(nextFrame, scriptKeys_, pending_);
+        return;
+    }
     if (Ticks() != lastFrameTick || !pending_.empty() || QuitSignalReceived()) return;
     // Wait for the next tick of the grid or an event, whichever comes first.
     const uint64_t elapsed = SDL_GetTicks64() - startMs_;
@@ -108,6 +152,10 @@ void SdlPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
 }
 
 void SdlPlatform::StartTimer(std::atomic<bool>* running, TimerTick tick) {
+    if (config_.playScript) {
+        clock_.StartTimer(running, tick);
+        return;
+    }
     std::lock_guard<std::mutex> lock(timerMutex_);
     // Threads of earlier levels have ended by now (their flag was cleared 1,001 ms ago).
     const uint64_t generation = ++timerGeneration_;
@@ -127,6 +175,7 @@ void SdlPlatform::StartTimer(std::atomic<bool>* running, TimerTick tick) {
 }
 
 void SdlPlatform::StopTimers() {
+    clock_.StopTimers();
     std::lock_guard<std::mutex> lock(timerMutex_);
     ++timerGeneration_;
     for (std::thread& t : timerThreads_) {
@@ -136,6 +185,7 @@ void SdlPlatform::StopTimers() {
 }
 
 uint32_t SdlPlatform::RandomSeed() {
+    if (config_.playScript) return kScriptedRunSeed;
     return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count() &
                                  0xFFFFFFFFu);
 }
@@ -289,12 +339,15 @@ bool SdlPlatform::PollEvent(PlatformEvent& event) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (Translate(&e, event)) return true;
+        if (!Translate(&e, event)) continue;
+        if (config_.playScript && !PassesDuringPlayback(event.kind)) continue;
+        return true;
     }
     return false;
 }
 
 void SdlPlatform::WaitEvent() {
+    if (config_.playScript) return;  // nothing that would make it wait passes during playback
     // Blocks until an event the game takes arrives (as a minimised window waits for its next
     // message), looking at the quit flag between slices.
     while (pending_.empty() && !QuitSignalReceived()) {
@@ -316,6 +369,10 @@ void SdlPlatform::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL
 bool SdlPlatform::CreateKeyboard() { return true; }
 
 void SdlPlatform::ReadKeyboard(uint8_t keys[256]) {
+    if (config_.playScript) {
+        std::copy(scriptKeys_, scriptKeys_ + 256, keys);
+        return;
+    }
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     KeyStateFromScancodes(state, count, keys);

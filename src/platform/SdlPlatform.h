@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/ScriptedRun.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,6 +24,11 @@ bool QuitSignalReceived();
 struct SdlConfig {
     std::string recordFile;  // write the live input in the script format
     std::vector<ScreenshotRequest> screenshots;
+    // Plays an input script back in the window: the script is the only input, and the game
+    // runs on the virtual clock of a headless run, paced to 64 turns a second, so that it
+    // reaches the same state at the same frame as the headless game.
+    bool playScript = false;
+    std::vector<ScriptEvent> script;
 };
 
 class SdlPlatform : public Platform {
@@ -49,6 +55,7 @@ public:
     bool CreateDevice(bool fullScreen) override;
     void ReleaseDevice() override;
     bool HasDevice() override { return renderer_ != nullptr; }
+    std::string DeviceDescription() override;
     bool DeviceLost() override;
     void ResetDevice() override {}
     PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
@@ -106,6 +113,10 @@ private:
     bool Translate(const void* sdlEvent, PlatformEvent& out);
     void ToggleFullScreen();
     void RecordLine(const std::string& line);
+    // Script playback: waits until the wall clock reaches the virtual clock.
+    void PaceToVirtualClock();
+    // Script playback: window events that would change the game are left out.
+    static bool PassesDuringPlayback(EventKind kind);
     // Presenting waits for the display only when it refreshes at least 64 times a second.
     bool DisplayKeepsPace();
     // Where the 800 x 600 picture lies in a window or output of `w` x `h`, and its scale.
@@ -144,4 +155,11 @@ private:
 
     std::FILE* record_ = nullptr;
     uint8_t recordedKeys_[256] = {};
+
+    // Script playback.
+    VirtualClock clock_;
+    ScriptCursor script_;
+    uint8_t scriptKeys_[256] = {};
+    bool paceAnchored_ = false;
+    uint64_t paceAnchorMs_ = 0;  // wall milliseconds at virtual time 0
 };

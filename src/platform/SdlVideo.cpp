@@ -43,6 +43,14 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
     return true;
 }
 
+std::string SdlPlatform::DeviceDescription() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_RendererInfo info = {};
+    const bool named = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name;
+    return std::string("video driver ") + (driver ? driver : "none") + ", renderer " +
+           (named ? info.name : "none");
+}
+
 void SdlPlatform::ReleaseDevice() {
     // Destroying the renderer destroys every texture made with it. The back buffer goes first,
     // while the renderer still draws to the window: SDL leaks the commands it queues when the

@@ -24,7 +24,7 @@ const char* UsageText() {
     return "usage: saltmariner [-WINDOWMODE] [-lGER] [options]\n"
            "  --headless             no window, no sound device, virtual clock\n"
            "  --frames N             stop after N frames\n"
-           "  --input FILE           scripted input\n"
+           "  --input FILE           scripted input (played back in the window unless headless)\n"
            "  --record FILE          write the live input to FILE in the script format\n"
            "  --screenshot N:FILE    write the picture of frame N as PNG\n"
            "  --dump-state FILE      at exit, write the game's key values as JSON\n"
