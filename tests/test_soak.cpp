@@ -9,7 +9,8 @@
 //   SM_SOAK_FRAMES=50000 SM_SOAK_BINARY=build-asan/game/saltmariner
 //       build/tests/unit_tests --gtest_filter='Soak.*'    (one command)
 // SM_SOAK_SEED picks another random sequence, SM_SOAK_RUN_FRAMES the frames of one run, and
-// SM_SOAK_BINARY another game binary (a sanitizer build's: build-asan or build-fuzz).
+// SM_SOAK_BINARY another game binary (a sanitizer build's: build-asan or build-fuzz), and
+// SM_SOAK_KEEP_TRACES a directory that keeps each run's trace (bench/record_traces.sh).
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -261,6 +262,11 @@ TEST(Soak, RandomPlayOverEveryLevelEndsCleanly) {
         const std::string dump = ReadFile(dir / "state.json");
         ASSERT_EQ(JsonNumber(dump, "frame"), frames) << where << " stopped early\n" << dump;
         CountTrace(dir / "trace.jsonl", tally);
+        const char* keep = std::getenv("SM_SOAK_KEEP_TRACES");
+        if (keep && *keep) {
+            WriteFile(std::string(keep) + "/soak-run" + std::to_string(run) + ".jsonl",
+                      ReadFile(dir / "trace.jsonl"));
+        }
         tally.runs += 1;
         tally.frames += frames;
         done += frames;
