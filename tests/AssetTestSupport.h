@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 #include "shell/GameMain.h"
 
 std::vector<uint32_t> SolidPixels(int w, int h, uint32_t argb);

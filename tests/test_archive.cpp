@@ -12,7 +12,7 @@
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
 #include "assets/TextureStore.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "LivingFixture.h"
+#include "core/GameLog.h"
+#include "core/Random.h"
 #include "level/Collectables.h"
-#include "shell/GameLog.h"
-#include "shell/Random.h"
 #include "world/Contacts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 #include "world/Collision.h"
 #include "world/World.h"
 

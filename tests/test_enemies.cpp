@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "LivingFixture.h"
+#include "core/GameLog.h"
+#include "core/Random.h"
 #include "level/Enemies.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameLog.h"
-#include "shell/Random.h"
 
 namespace {
 

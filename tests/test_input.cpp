@@ -10,13 +10,13 @@
 
 #include "AssetTestSupport.h"
 #include "TestSupport.h"
+#include "core/GameLog.h"
 #include "platform/InputDevices.h"
 #include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlVirtualPad.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 
 namespace {

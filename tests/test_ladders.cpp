@@ -4,9 +4,9 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "core/GameLog.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "world/Ladders.h"
 #include "world/Movement.h"

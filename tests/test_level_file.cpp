@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/GameLog.h"
 #include "level/LevelFile.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

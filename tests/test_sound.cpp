@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/GameLog.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/Sound.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

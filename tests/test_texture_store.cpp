@@ -7,12 +7,12 @@
 
 #include "AssetTestSupport.h"
 #include "TestSupport.h"
-#include "assets/ArchiveKey.h"
 #include "assets/Archive.h"
+#include "assets/ArchiveKey.h"
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
 #include "level/Records.h"
 #include "platform/ImageDecode.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assets/TextureStore.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "assets/SafeFile.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 
 HighScoreEntry HighScoreTable[10];
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 
 bool (*SafeWriteBeforeRename)(const char* tempPath) = nullptr;
 

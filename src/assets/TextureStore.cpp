@@ -11,10 +11,10 @@
 
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
+#include "core/GameLog.h"
 #include "level/Records.h"
 #include "platform/ImageDecode.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 
 PlatformTexture* TextureTable[kTextureSlots];

@@ -4,14 +4,14 @@
 #include <limits>
 
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
+#include "core/Random.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Sound.h"
-#include "shell/FrameDraw.h"
 #include "shell/Font.h"
-#include "shell/GameLog.h"
+#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
-#include "shell/Random.h"
 #include "world/Collision.h"
 #include "world/World.h"
 

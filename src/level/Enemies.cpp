@@ -5,14 +5,14 @@
 #include <limits>
 #include <memory>
 
+#include "core/GameLog.h"
+#include "core/Random.h"
 #include "level/Collectables.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "platform/Sound.h"
 #include "shell/FrameDraw.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
-#include "shell/Random.h"
 #include "world/Collision.h"
 #include "world/Projectiles.h"
 #include "world/World.h"

@@ -1,10 +1,10 @@
 #include "level/Layers.h"
 
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
 #include "shell/FrameDraw.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

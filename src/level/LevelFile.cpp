@@ -7,8 +7,8 @@
 
 #include "assets/SafeFile.h"
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 #include "world/World.h"
 
 SavePointSnapshotData SavePointSnapshot;

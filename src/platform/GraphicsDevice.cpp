@@ -1,9 +1,9 @@
 #include "platform/GraphicsDevice.h"
 
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
 #include "platform/IniFile.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 
 namespace {
 // A missing key keeps the value of the previous read in the run.

@@ -1,8 +1,8 @@
 #include "platform/InputDevices.h"
 
+#include "core/GameLog.h"
 #include "platform/InputMapping.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 
 uint8_t KeyboardState[256];

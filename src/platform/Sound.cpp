@@ -4,8 +4,8 @@
 #include <string>
 
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
 #include "platform/Window.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 
 PlatformSample* SoundSamples[SoundCount];

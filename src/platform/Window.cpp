@@ -9,14 +9,14 @@
 #include <string>
 
 #include "assets/TextureStore.h"
+#include "core/GameLog.h"
+#include "core/Random.h"
 #include "platform/InputDevices.h"
 #include "platform/IntroMovie.h"
 #include "platform/Sound.h"
-#include "shell/GameLog.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
-#include "shell/Random.h"
 #include "shell/StateDump.h"
 
 float MouseX = 0;

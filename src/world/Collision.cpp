@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/TextureStore.h"
-#include "shell/GameLog.h"
+#include "core/GameLog.h"
 #include "world/World.h"
 
 int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBottom, double bx,

@@ -1,8 +1,8 @@
 #include "world/HeroDraw.h"
 
 #include "assets/TextureStore.h"
+#include "core/Random.h"
 #include "platform/GraphicsDevice.h"
-#include "shell/Random.h"
 #include "world/Projectiles.h"
 #include "world/World.h"
 

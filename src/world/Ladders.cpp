@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "core/GameLog.h"
 #include "level/Records.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameLog.h"
 #include "world/Collision.h"
 #include "world/Movement.h"
 #include "world/World.h"
