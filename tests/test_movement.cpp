@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Numbers.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

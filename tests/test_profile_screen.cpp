@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ScreenTestSupport.h"
+#include "core/Numbers.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/FrameDraw.h"

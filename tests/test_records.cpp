@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Numbers.h"
 #include "level/Records.h"
 #include "world/World.h"
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Numbers.h"
 #include "platform/Platform.h"
-
-constexpr int kTextureSlots = 10000;
 
 struct TextureInfo {
     uint32_t width;

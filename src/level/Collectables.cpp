@@ -5,6 +5,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "core/Random.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"

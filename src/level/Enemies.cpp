@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "core/Random.h"
 #include "level/Collectables.h"
 #include "platform/InputDevices.h"

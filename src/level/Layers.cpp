@@ -2,6 +2,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
 #include "shell/FrameDraw.h"

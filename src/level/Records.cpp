@@ -1,6 +1,7 @@
 #include "level/Records.h"
 
 #include "assets/TextureStore.h"
+#include "core/Numbers.h"
 #include "platform/GraphicsDevice.h"
 #include "world/World.h"
 

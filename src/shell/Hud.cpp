@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "assets/TextureStore.h"
+#include "core/Numbers.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
 #include "shell/Font.h"

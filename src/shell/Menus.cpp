@@ -8,6 +8,7 @@
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/Window.h"
 #include "shell/Font.h"

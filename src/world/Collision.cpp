@@ -4,6 +4,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "world/World.h"
 
 int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBottom, double bx,

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/Numbers.h"
 #include "level/Collectables.h"
 #include "level/Enemies.h"
 #include "level/Records.h"

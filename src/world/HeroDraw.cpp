@@ -1,6 +1,7 @@
 #include "world/HeroDraw.h"
 
 #include "assets/TextureStore.h"
+#include "core/Numbers.h"
 #include "core/Random.h"
 #include "platform/GraphicsDevice.h"
 #include "world/Projectiles.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/GameLog.h"
+#include "core/Numbers.h"
 #include "level/Records.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

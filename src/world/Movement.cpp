@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Numbers.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
