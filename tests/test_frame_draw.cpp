@@ -10,6 +10,7 @@
 
 #include "DrawingSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "platform/ImageDecode.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

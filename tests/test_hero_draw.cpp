@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DrawingSupport.h"
-#include "shell/FrameDraw.h"
+#include "core/Colour.h"
 #include "world/HeroDraw.h"
 #include "world/World.h"
 

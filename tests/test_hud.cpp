@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DrawingSupport.h"
-#include "shell/FrameDraw.h"
+#include "core/Colour.h"
 #include "shell/Hud.h"
 #include "world/World.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "DrawingSupport.h"
+#include "core/Colour.h"
 #include "core/GameLog.h"
 #include "level/Layers.h"
-#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

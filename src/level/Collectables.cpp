@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
@@ -11,7 +12,6 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/Sound.h"
 #include "shell/Font.h"
-#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/World.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
@@ -12,7 +13,6 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "platform/Sound.h"
-#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/Projectiles.h"

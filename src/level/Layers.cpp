@@ -1,11 +1,11 @@
 #include "level/Layers.h"
 
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
-#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "platform/GraphicsDevice.h"
-#include "shell/FrameDraw.h"
 
 namespace {
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 :?=,";

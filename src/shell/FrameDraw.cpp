@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "core/Numbers.h"
 #include "level/Collectables.h"
 #include "level/Enemies.h"

@@ -12,8 +12,5 @@ void DrawFrame();
 void ShowTimedMessage(int x, int y, const char* text, int frames);
 // One fade-in step of SequenceAlpha.
 void SequenceFadeStep();
-// The colour that draws a sprite with the fade value `fade` in its alpha byte over white.
-inline uint32_t FadeColour(int fade) { return (static_cast<uint32_t>(fade) << 24) | 0xFFFFFFu; }
-constexpr uint32_t kOpaque = 0xFFFFFFFFu;
 // The half-transparent layer drawn under the pause picture and the offer popup.
 void DrawDimmingLayer();

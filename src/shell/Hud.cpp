@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "core/Numbers.h"
 #include "level/Records.h"
 #include "platform/GraphicsDevice.h"
 #include "shell/Font.h"
-#include "shell/FrameDraw.h"
 #include "world/World.h"
 
 double HudAnimFrame = 0;

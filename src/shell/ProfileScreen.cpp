@@ -4,6 +4,7 @@
 
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
+#include "core/Colour.h"
 #include "core/Numbers.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/InputDevices.h"

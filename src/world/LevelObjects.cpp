@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Colour.h"
 #include "level/Records.h"
-#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "world/Movement.h"
 #include "world/World.h"
