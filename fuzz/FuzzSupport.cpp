@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/TextureStore.h"
+#include "core/GamePaths.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

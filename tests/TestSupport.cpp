@@ -14,6 +14,7 @@
 
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
+#include "core/GamePaths.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/Sound.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GamePaths.h"
 #include "level/Records.h"
 #include "platform/HeadlessPlatform.h"
 

@@ -13,6 +13,7 @@
 #include "assets/ArchiveKey.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 
 namespace {
 

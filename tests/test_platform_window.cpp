@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/GamePaths.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/IniFile.h"
 #include "platform/Window.h"

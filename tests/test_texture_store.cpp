@@ -11,6 +11,7 @@
 #include "assets/ArchiveKey.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "level/Records.h"
 #include "platform/ImageDecode.h"
 #include "shell/GameMain.h"

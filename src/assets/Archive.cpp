@@ -16,6 +16,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "level/Records.h"
 #include "platform/ImageDecode.h"
 #include "platform/Window.h"
@@ -20,7 +21,6 @@
 PlatformTexture* TextureTable[kTextureSlots];
 TextureInfo TextureInfoTable[kTextureSlots];
 ScreenImageSet ScreenImages;
-std::string BaseDirectory;
 
 const char* const LevelThemeNames[16] = {
     "",       "forest", "forest", "forest", "forest", "forest", "castle", "castle",
@@ -125,20 +125,6 @@ bool DeleteTreeAt(int parent, const char* name, const std::string& shownPath) {
 PlatformTexture* TextureById(int id) {
     if (id < 0 || id >= kTextureSlots) return nullptr;
     return TextureTable[id];
-}
-
-void PrefixBaseDirectory(std::string& path) { path = BaseDirectory + path; }
-
-std::string FileSystemPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
-bool FileExists(const std::string& path) {
-    std::FILE* f = std::fopen(FileSystemPath(path).c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
 }
 
 int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,

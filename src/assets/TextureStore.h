@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GamePaths.h"
 #include "core/Numbers.h"
 #include "platform/Platform.h"
 
@@ -48,16 +49,10 @@ extern ScreenImageSet ScreenImages;
 std::vector<PlatformTexture**> ScreenImageSlots();
 
 extern const char* const LevelThemeNames[16];
-extern std::string BaseDirectory;
 
 // The texture of an id, or null when the id is out of range or the slot is empty.
 PlatformTexture* TextureById(int id);
 
-// Rewrites `path` as BaseDirectory followed by it.
-void PrefixBaseDirectory(std::string& path);
-// The game writes paths with "\" and "/" alike; the file system takes "/".
-std::string FileSystemPath(std::string path);
-bool FileExists(const std::string& path);
 // Loads an image file into `*slot` (released first by the caller). Negative on failure.
 int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
                           TextureInfo* description);

@@ -8,6 +8,7 @@
 #include "assets/SafeFile.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "platform/Window.h"
 #include "world/World.h"
 

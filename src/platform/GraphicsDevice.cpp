@@ -2,6 +2,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "platform/IniFile.h"
 #include "platform/Window.h"
 

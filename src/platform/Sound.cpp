@@ -5,6 +5,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "platform/Window.h"
 #include "shell/GameMain.h"
 

@@ -10,6 +10,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "core/GamePaths.h"
 #include "core/Random.h"
 #include "platform/InputDevices.h"
 #include "platform/IntroMovie.h"
