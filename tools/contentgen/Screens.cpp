@@ -9,6 +9,7 @@
 #include "Content.h"
 #include "Hero.h"
 #include "Interface.h"
+#include "LevelMap.h"
 #include "Rig.h"
 #include "Scenery.h"
 #include "Theme.h"
@@ -151,6 +152,8 @@ void MainMenu(Canvas& c, bool german) {
     Panel(cr, 170, 226, 260, 262, 24, Hex(0x1c2f66, 0.85), Hex(0x0e1838, 0.9), 4);
     for (int i = 0; i < 5; ++i) {
         const MenuItem& m = kMenuItems[i];
+        // The game puts the hover marker 60 pixels left of the item: its socket is there.
+        MarkerSocket(cr, m.left - 60 + kMarkerX, m.top - 5 + kMarkerY, Hex(0x1c2f66));
         Button(cr, m.left, m.top, m.right - m.left, m.bottom - m.top, german ? m.de : m.en,
                i == 4 ? Hex(0xc8283a) : Hex(0x2f7fd6), 17);
     }
@@ -293,7 +296,7 @@ void HelpPage(Canvas& c) {
     const Item items[] = {
         {Icon::Coin, "coins, gems, fruit: points"}, {Icon::Heart, "energy"},
         {Icon::Shell, "shells to throw"},           {Icon::Life, "an extra life"},
-        {Icon::Key, "opens a locked door"},          {Icon::Bolt, "run faster for a while"},
+        {Icon::Key, "opens a locked door"},          {Icon::Boot, "run faster for a while"},
         {Icon::Star, "nothing can hurt you"},        {Icon::Hourglass, "more time"},
         {Icon::Letter, "a postcard with a tip"},     {Icon::Flag, "the exit of the level"},
     };
@@ -405,103 +408,30 @@ void NewHighScorePage(Canvas& c) {
     RoundRectPath(cr, 392, 292, 166, 44, 9);
     FillVertical(cr, Hex(0x0b1330), Hex(0x17224a), 292, 336, true);
     StrokePath(cr, kInk, 2.5);
-    // OK button (695, 285) - (745, 335).
-    EllipsePath(cr, 720, 310, 24, 24);
+    // OK button (695, 285) - (745, 335). The hover marker lands on its upper left, in the
+    // socket there; the tick and the label keep to the rest.
+    const Rgba green = Hex(0x2f9e5a);
+    RoundRectPath(cr, 696.5, 286.5, 47, 47, 12);
     PaintPath(cr, Look{Hex(0x6fe38f), Hex(0x1f9e4a), kInk, 3}, 286, 334);
-    TextStyle ok = TitleStyle(18);
+    Gloss(cr, 730, 293, 9, 4, 0.4);
+    MarkerSocket(cr, 695 + kMarkerX, 285 + kMarkerY, green);
+    cairo_move_to(cr, 727, 298);
+    cairo_line_to(cr, 731.5, 303);
+    cairo_line_to(cr, 739, 292);
+    StrokePath(cr, kInk, 5.5);
+    cairo_move_to(cr, 727, 298);
+    cairo_line_to(cr, 731.5, 303);
+    cairo_line_to(cr, 739, 292);
+    StrokePath(cr, kWhite, 2.8);
+    TextStyle ok = TitleStyle(16);
     ok.fill = ok.fill2 = kWhite;
-    DrawLabelInBox(cr, "OK", 700, 296, 40, 28, ok);
+    ok.outlineWidth = 2.5;
+    ok.align = Align::Centre;
+    DrawLabel(cr, "OK", 721, 329, ok);
     TextStyle body = BodyStyle(18);
     body.align = Align::Centre;
     DrawLabel(cr, "Your name goes into the list of the ten best sailors.", 400, 410, body);
     DrawLabel(cr, "Click OK to save it, or press RETURN to skip.", 400, 440, body);
-}
-
-// ---- the level choice map ----
-
-struct Place {
-    int x, y;
-};
-const Place kLevelIcons[15] = {{467, 545}, {405, 552}, {285, 435}, {185, 542}, {200, 348},
-                               {133, 222}, {85, 134},  {205, 126}, {299, 70},  {174, 48},
-                               {500, 105}, {507, 190}, {445, 207}, {497, 266}, {635, 269}};
-
-void Island(cairo_t* cr, const std::vector<Pt>& outline, const Rgba& land) {
-    SmoothPath(cr, outline);
-    SetColour(cr, Hex(0xfff0c0));
-    cairo_set_line_width(cr, 22);
-    cairo_stroke_preserve(cr);
-    PaintPath(cr, Look{Shade(land, 0.15), Shade(land, -0.2), kInk, 3}, 0, 600);
-}
-
-void LevelChoice(Canvas& c) {
-    cairo_t* cr = c.cr();
-    // The sea with a faint grid, like a chart.
-    cairo_rectangle(cr, 0, 0, 800, 600);
-    FillVertical(cr, Hex(0x4fb3e8), Hex(0x2a7fc4), 0, 600);
-    for (int x = 0; x <= 800; x += 50) {
-        cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x, 600);
-    }
-    for (int y = 0; y <= 600; y += 50) {
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, 800, y);
-    }
-    StrokePath(cr, Hex(0xffffff, 0.12), 1);
-    Sea(cr, 0, 800, 600, Hex(0x4fb3e8, 0), Hex(0x2a7fc4, 0), 0.7);
-    // Three lands: forest in the south-west, castle in the north-west, ice in the east.
-    Island(cr, {{150, 600}, {140, 470}, {230, 320}, {330, 400}, {420, 500}, {560, 530}, {560, 620}},
-           Hex(0x6cc04a));
-    Island(cr, {{60, 120}, {140, 30}, {300, 30}, {370, 80}, {300, 170}, {200, 210}, {120, 280},
-                {50, 220}},
-           Hex(0xa9abbb));
-    Island(cr, {{440, 150}, {480, 70}, {600, 80}, {720, 180}, {720, 330}, {560, 340}, {430, 290}},
-           Hex(0xeaf7ff));
-    // Scenery on the lands.
-    for (const Pt& p : std::vector<Pt>{{255, 400}, {350, 470}, {520, 560}, {170, 470}})
-        LeafyTree(cr, p.x, p.y, 42, Hex(0x3f8c3b));
-    Castle(cr, 300, 150, 0.33, Hex(0xd1d3de), Hex(0x6b4d8a));
-    Castle(cr, 120, 200, 0.22, Hex(0xd1d3de), Hex(0x6b4d8a));
-    for (const Pt& p : std::vector<Pt>{{600, 250}, {660, 200}, {560, 140}})
-        Pine(cr, p.x, p.y, 36, Hex(0x2f6b6a), true);
-    IceCrag(cr, 620, 320, 70, 50, 3);
-    Lighthouse(cr, 690, 330, 0.35);
-    // The voyage route from place to place.
-    cairo_new_path(cr);
-    for (int i = 0; i < 15; ++i) {
-        const double x = kLevelIcons[i].x + 25, y = kLevelIcons[i].y + 25;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
-    }
-    cairo_set_dash(cr, (const double[]){8, 7}, 2, 0);
-    StrokePath(cr, Hex(0xb3322a, 0.9), 4);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    // The fifteen places: round badges with their numbers, each filling its 50 x 50 icon.
-    TextStyle num = TitleStyle(20);
-    num.fill = kWhite;
-    num.fill2 = Hex(0xe6eeff);
-    for (int i = 0; i < 15; ++i) {
-        const double x = kLevelIcons[i].x, y = kLevelIcons[i].y;
-        const std::string theme = LevelTheme(i + 1);
-        const Rgba colour = theme == "forest" ? Hex(0x3f9a3a) : theme == "castle" ? Hex(0x7d6aa8)
-                                                                                 : Hex(0x2f8fc8);
-        EllipsePath(cr, x + 25, y + 25, 21, 21);
-        PaintPath(cr, Look{Shade(colour, 0.25), Shade(colour, -0.25), kInk, 3}, y + 4, y + 46);
-        EllipsePath(cr, x + 25, y + 25, 16, 16);
-        StrokePath(cr, Hex(0xffffff, 0.5), 1.5);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%d", i + 1);
-        DrawLabelInBox(cr, buf, x + 6, y + 6, 38, 38, num);
-    }
-    // Title and the Go button (700, 550) - (800, 600).
-    Panel(cr, 520, 12, 268, 56, 20, Hex(0x1c2f66, 0.9), Hex(0x0e1838, 0.92), 3);
-    DrawLabelInBox(cr, "CHOOSE A LEVEL", 530, 12, 248, 56, TitleStyle(24));
-    Button(cr, 702, 552, 96, 46, "GO!", Hex(0x2f9e5a), 24);
-    TextStyle hint = BodyStyle(13);
-    hint.fill = hint.fill2 = kWhite;
-    hint.outlineWidth = 2;
-    hint.outline = Hex(0x0e1838);
-    DrawLabel(cr, "click a place, then GO", 560, 540, hint);
 }
 
 // ---- end-of-level screens ----
@@ -680,7 +610,7 @@ void MakeImages(Output& out) {
     Emit(out, "credits.vmg", 800, 600, CreditsPage);
     Emit(out, "highscores.vmg", 800, 600, HighScoresPage);
     Emit(out, "newhighscore.vmg", 800, 600, NewHighScorePage);
-    Emit(out, "levelchoose.vmg", 800, 600, LevelChoice);
+    DrawLevelMap(out);
     Emit(out, "splash00.vmg", 800, 600, Splash0);
     Emit(out, "splash01.vmg", 800, 600, Splash1);
     Emit(out, "splash02.vmg", 800, 600, Splash2);
