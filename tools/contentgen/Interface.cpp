@@ -290,18 +290,60 @@ void TileStrip(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void PausePicture(cairo_t* cr) {
-    Panel(cr, 4, 324, 242, 72, 18, Hex(0x3a5bb0), Hex(0x1c2d66), 4);
+// A small key cap with its name, centred at (cx, y).
+void KeyCap(cairo_t* cr, double cx, double y, const std::string& key) {
     TextStyle s;
-    s.size = 30;
+    s.size = 10;
+    s.condensed = true;
+    s.outlineWidth = 0;
+    s.shadow = false;
+    s.fill = s.fill2 = kInk;
+    const double w = LabelWidth(cr, key, s) + 10;
+    RoundRectPath(cr, cx - w / 2, y, w, 15, 4);
+    FillVertical(cr, Hex(0xffffff), Hex(0xc9d3ea), y, y + 15, true);
+    StrokePath(cr, kInk, 1.6);
+    s.align = Align::Centre;
+    DrawLabel(cr, key, cx, y + 11, s);
+}
+
+void PausePicture(cairo_t* cr) {
+    // The game draws this at (300, 260) and the hero stands at (370, 290) - (430, 370): the
+    // sign is an arch over him, open in the middle, so he stays in view while play waits.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 320);
+    cairo_rectangle(cr, 0, 0, 250, 80);
+    cairo_clip(cr);
+    auto arch = [&] {
+        cairo_new_path(cr);
+        RoundRectPath(cr, 3, 3, 194, 90, 16);
+        RoundRectPath(cr, 58, 30, 84, 80, 12);
+    };
+    arch();
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, Hex(0x3a5bb0), Hex(0x1c2d66), 3, 80, true);
+    StrokePath(cr, kInk, 3.5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr);
+    RoundRectPath(cr, 6.5, 6.5, 187, 90, 13);
+    StrokePath(cr, Hex(0xffffff, 0.3), 1.5);
+    Gloss(cr, 60, 10, 40, 4, 0.3);
+    TextStyle s;
+    s.size = 21;
     s.fill = Hex(0xfffbe0);
     s.fill2 = Hex(0xffd25a);
-    DrawLabelInBox(cr, "PAUSED", 14, 328, 222, 40, s);
+    s.outlineWidth = 3;
+    s.align = Align::Centre;
+    DrawLabel(cr, "PAUSED", 100, 24, s);
+    KeyCap(cr, 30, 36, "RETURN");
+    KeyCap(cr, 170, 36, "Q");
     TextStyle t;
-    t.size = 13;
-    t.outlineWidth = 2;
+    t.size = 11;
     t.condensed = true;
-    DrawLabelInBox(cr, "RETURN: play on    Q: main menu", 14, 366, 222, 22, t);
+    t.outlineWidth = 2;
+    t.align = Align::Centre;
+    DrawLabel(cr, "play on", 30, 68, t);
+    DrawLabel(cr, "menu", 170, 68, t);
+    cairo_restore(cr);
 }
 
 void TimePanel(cairo_t* cr) {
@@ -660,12 +702,13 @@ void DrawItemsSheet(Output& out) {
         cairo_clip(cr);
         DrawLockedPlace(cr);
         cairo_restore(cr);
-        // Time up.
+        // Time up. The game draws the cell at (250, 210); its picture keeps to the cell's
+        // right part so it stands in the middle of the screen, like the game-over cell.
         cairo_save(cr);
         cairo_rectangle(cr, 560, 420, 240, 180);
         cairo_clip(cr);
-        BigBanner(cr, 560, 450, 240, 150, "TIME UP!", Hex(0x2b7bd0), "press RETURN");
-        Hourglass(cr, 680, 448, 1.6, 0.35);
+        BigBanner(cr, 618, 450, 184, 150, "TIME UP!", Hex(0x2b7bd0), "press RETURN");
+        Hourglass(cr, 710, 448, 1.6, 0.35);
         cairo_restore(cr);
     });
 }

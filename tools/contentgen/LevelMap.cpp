@@ -115,7 +115,7 @@ void InsideIsland(cairo_t* cr, const std::vector<Pt>& outline, F draw) {
 const std::vector<Pt> kForest = {{148, 640}, {138, 540}, {150, 450}, {172, 372}, {205, 318},
                                  {262, 312}, {318, 360}, {372, 410}, {448, 452}, {528, 488},
                                  {590, 530}, {612, 640}};
-const std::vector<Pt> kCastle = {{58, 168}, {66, 104}, {116, 46}, {196, 24},  {286, 30},
+const std::vector<Pt> kCastle = {{58, 168}, {68, 108}, {116, 52}, {196, 36},  {286, 40},
                                  {362, 52}, {392, 108}, {378, 176}, {338, 226}, {272, 250},
                                  {222, 292}, {160, 300}, {104, 272}, {70, 222}};
 const std::vector<Pt> kIce = {{436, 222}, {446, 150}, {484, 96},  {552, 80},  {628, 98},
@@ -315,15 +315,15 @@ void LevelMapPicture(Canvas& c) {
     InsideIsland(cr, kIce, [&] { Snowfield(cr); });
 
     // Landmarks, each in a clear spot of its island, away from the places and the trail.
-    for (const Pt& p : std::vector<Pt>{{178, 470}, {265, 520}, {372, 470}, {548, 548},
-                                       {178, 406}, {288, 404}}) {
+    for (const Pt& p : std::vector<Pt>{{318, 572}, {372, 470}, {548, 548}, {168, 430},
+                                       {288, 404}}) {
         LeafyTree(cr, p.x, p.y, 40, Hex(0x3f8c3b));
     }
     LeafyTree(cr, 520, 528, 34, Hex(0x4f9f3f));
     Castle(cr, 312, 206, 0.26, Hex(0xd1d3de), Hex(0x6b4d8a));
-    for (const Pt& p : std::vector<Pt>{{608, 150}, {652, 190}, {588, 252}, {700, 230}})
+    for (const Pt& p : std::vector<Pt>{{600, 160}, {646, 128}, {706, 204}, {580, 190}})
         Pine(cr, p.x, p.y, 34, Hex(0x2f6b6a), true);
-    IceCrag(cr, 596, 322, 60, 40, 3);
+    IceCrag(cr, 614, 250, 56, 38, 3);
     Lighthouse(cr, 742, 318, 0.36);
 
     Trail(cr);

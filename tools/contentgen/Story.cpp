@@ -316,55 +316,66 @@ void LoadingScreen(Canvas& c, int level, bool german) {
     cairo_t* cr = c.cr();
     const std::string theme = LevelTheme(level);
     const Palette pal = ThemePalette(theme);
-    // Everything lies in the 715 x 430 that the screen shows; the lower left stays clear for
-    // the game's own "press return" line, which is drawn underneath this picture.
-    Panel(cr, 6, 6, 703, 358, 20, Hex(0x14224a), Hex(0x0c1530), 4);
+    // The game draws this picture at (85, 170) and shows 715 x 430 of it; the panel is
+    // centred on the screen (screen x 95 to 705), and the lower left stays clear for the
+    // game's own "press return" line, which is drawn underneath this picture.
+    const double left = 10, width = 610;
+    Panel(cr, left, 6, width, 352, 20, Hex(0x14224a), Hex(0x0c1530), 4);
+    const double sx = left + 12, sw = width - 24, sh = 232;
     cairo_save(cr);
-    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    RoundRectPath(cr, sx, 18, sw, sh, 12);
     cairo_clip(cr);
-    cairo_translate(cr, 18, 18);
-    cairo_scale(cr, 679.0 / 800, 679.0 / 800);
-    cairo_translate(cr, 0, -170);
+    cairo_translate(cr, sx, 18);
+    cairo_scale(cr, sw / 800, sw / 800);
+    cairo_translate(cr, 0, -150);
     ThemeScene(cr, theme, 800, 600, level);
     cairo_restore(cr);
-    cairo_save(cr);
-    HeroAt(cr, 110 + (level % 5) * 100, 262, 1.6, level % 2 ? "walk" : "stand", 2);
-    cairo_restore(cr);
-    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    HeroAt(cr, sx + 70 + (level % 5) * 95, 18 + sh - 8, 1.55, level % 2 ? "walk" : "stand", 2);
+    RoundRectPath(cr, sx, 18, sw, sh, 12);
     StrokePath(cr, kInk, 3);
     char title[64];
     std::snprintf(title, sizeof title, "LEVEL %d", level);
     TextStyle big;
-    big.size = 40;
+    big.size = 38;
     big.fill = Hex(0xfff1a8);
     big.fill2 = Hex(0xffb83c);
     big.outlineWidth = 4;
-    DrawLabel(cr, title, 36, 318, big);
     TextStyle name;
-    name.size = 30;
+    name.size = 28;
     name.fill = kWhite;
     name.fill2 = Mix(kWhite, pal.topLight, 0.5);
+    // The title line is centred in the panel, shrunk when the level's name is long.
     const double titleW = LabelWidth(cr, title, big);
-    DrawLabel(cr, LevelName(level, german), 36 + titleW + 24, 316, name);
+    double nameW = LabelWidth(cr, LevelName(level, german), name);
+    const double room = sw - titleW - 20;
+    if (nameW > room) {
+        name.size *= room / nameW;
+        nameW = room;
+    }
+    const double lineX = left + (width - (titleW + 20 + nameW)) / 2;
+    DrawLabel(cr, title, lineX, 294, big);
+    DrawLabel(cr, LevelName(level, german), lineX + titleW + 20, 292, name);
     TextStyle tip;
     tip.size = 17;
     tip.bold = false;
     tip.outlineWidth = 0;
     tip.shadow = false;
     tip.fill = tip.fill2 = Hex(0xc8d6f5);
-    // The visible part of the picture ends at 715; a long hint is set smaller.
+    tip.align = Align::Centre;
     const char* hint = LevelHint(level, german);
     const double hintWidth = LabelWidth(cr, hint, tip);
-    if (hintWidth > 660) tip.size *= 660 / hintWidth;
-    DrawLabel(cr, hint, 38, 348, tip);
-    // The land's badge at the lower right, clear of the prompt.
+    if (hintWidth > sw) tip.size *= sw / hintWidth;
+    DrawLabel(cr, hint, left + width / 2, 330, tip);
+    // The land's badge at the lower right, under the panel's right end, clear of the prompt.
     const char* land = theme == "forest" ? (german ? "WALD" : "FOREST")
                        : theme == "castle" ? (german ? "BURG" : "CASTLE")
                                            : (german ? "EIS" : "ICE");
-    Panel(cr, 470, 372, 236, 50, 14, Shade(pal.accent, 0.1), Shade(pal.accent, -0.3), 3);
+    const double badgeW = 190;
+    Panel(cr, left + width - badgeW, 368, badgeW, 46, 14, Shade(pal.accent, 0.1),
+          Shade(pal.accent, -0.3), 3);
     TextStyle badge;
     badge.size = 22;
-    DrawLabelInBox(cr, land, 470, 372, 236, 50, badge);
+    DrawLabelInBox(cr, land, left + width - badgeW, 368, badgeW, 46, badge);
 }
 
 }  // namespace
