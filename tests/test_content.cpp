@@ -250,6 +250,36 @@ TEST(Content, HeroSheetsHoldEveryCellOfEveryState) {
     }
 }
 
+// A soft ground shadow belongs under a hero standing on something. Baked into the cells of a
+// hero in the air or on a ladder, it floated under him wherever he went.
+TEST(Content, HeroCellsOffTheGroundCarryNoShadow) {
+    REQUIRE_CONTENT();
+    // Faint pixels along the bottom rows of a cell: the shadow is a wide faint ellipse there,
+    // while feet that reach the bottom are opaque with a thin soft edge.
+    auto faintAtFeet = [](const Image& sheet, int cell) {
+        const int x0 = (cell % 5) * 60, y0 = (cell / 5) * 80;
+        int faint = 0;
+        for (int y = y0 + 77; y < y0 + 80; ++y) {
+            for (int x = x0; x < x0 + 60; ++x) {
+                const int a = AlphaAt(sheet, x, y);
+                faint += a > 0 && a < 90;
+            }
+        }
+        return faint;
+    };
+    for (int id : {4, 5, 7, 12}) {  // airborne left and right, falling, climbing
+        char name[64];
+        std::snprintf(name, sizeof name, "texessentials/tex%05d.vmg", id);
+        const Image& sheet = Picture(name);
+        ASSERT_EQ(sheet.width, 300) << name;
+        for (int cell = 0; cell < 20; ++cell) {
+            EXPECT_LT(faintAtFeet(sheet, cell), 12) << name << " cell " << cell;
+        }
+    }
+    // The standing hero keeps his shadow, so the measure above does see one.
+    EXPECT_GE(faintAtFeet(Picture("texessentials/tex00003.vmg"), 0), 12);
+}
+
 TEST(Content, SharedShotsBurstAndMarkerHoldTheirCells) {
     REQUIRE_CONTENT();
     ExpectCells("texessentials/tex00025.vmg", 125, 50, Grid("shell", 0, 0, 25, 25, 5, 0, 10));
