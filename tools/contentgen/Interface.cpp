@@ -315,8 +315,8 @@ void PausePicture(cairo_t* cr) {
     cairo_clip(cr);
     auto arch = [&] {
         cairo_new_path(cr);
-        RoundRectPath(cr, 3, 3, 194, 90, 16);
-        RoundRectPath(cr, 58, 30, 84, 80, 12);
+        RoundRectPath(cr, 3, 3, 194, 90, 14);
+        RoundRectPath(cr, 58, 27, 84, 80, 11);
     };
     arch();
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -324,16 +324,16 @@ void PausePicture(cairo_t* cr) {
     StrokePath(cr, kInk, 3.5);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_new_path(cr);
-    RoundRectPath(cr, 6.5, 6.5, 187, 90, 13);
+    RoundRectPath(cr, 6.5, 6.5, 187, 90, 11);
     StrokePath(cr, Hex(0xffffff, 0.3), 1.5);
-    Gloss(cr, 60, 10, 40, 4, 0.3);
+    Gloss(cr, 60, 9, 40, 3.5, 0.3);
     TextStyle s;
-    s.size = 21;
+    s.size = 20;
     s.fill = Hex(0xfffbe0);
     s.fill2 = Hex(0xffd25a);
     s.outlineWidth = 3;
     s.align = Align::Centre;
-    DrawLabel(cr, "PAUSED", 100, 24, s);
+    DrawLabel(cr, "PAUSED", 100, 22.5, s);
     KeyCap(cr, 30, 36, "RETURN");
     KeyCap(cr, 170, 36, "Q");
     TextStyle t;
