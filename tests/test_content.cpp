@@ -151,6 +151,45 @@ TEST(Content, InterfaceTilesAndPointersWorkWhereTheGameDrawsThem) {
     EXPECT_EQ(AlphaAt(items, 700, 110), 0) << "speed frame covers its bar";
 }
 
+// The game draws a power-up's fill (cut shorter from the right as it runs out) and then its
+// frame over it: no part of a fill may show outside the frame's outline.
+TEST(Content, PowerUpFillsStayInsideTheirFrames) {
+    REQUIRE_CONTENT();
+    const Image& items = Picture("images/items.vmg");
+    ASSERT_EQ(items.width, 800);
+    struct Bar {
+        const char* what;
+        int frameTop, fillTop;
+    };
+    for (const Bar& bar : {Bar{"invincibility", 60, 80}, Bar{"speed", 100, 120}}) {
+        auto frameInk = [&](int x, int y) { return AlphaAt(items, 600 + x, bar.frameTop + y) >= 128; };
+        int outside = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (AlphaAt(items, 600 + x, bar.fillTop + y) < 16) continue;
+                // Enclosed by the frame along its row and its column.
+                bool left = false, right = false, above = false, below = false;
+                for (int i = 0; i <= x; ++i) left = left || frameInk(i, y);
+                for (int i = x; i < 200; ++i) right = right || frameInk(i, y);
+                for (int j = 0; j <= y; ++j) above = above || frameInk(x, j);
+                for (int j = y; j < 20; ++j) below = below || frameInk(x, j);
+                outside += !(left && right && above && below);
+            }
+        }
+        EXPECT_EQ(outside, 0) << bar.what << " fill pixels outside the frame";
+    }
+}
+
+// The pause picture is drawn at (300, 260) over the world, where the hero always stands at
+// (370, 290) - (430, 370): it must leave him in view.
+TEST(Content, PausePictureLeavesTheHeroInView) {
+    REQUIRE_CONTENT();
+    const Image& items = Picture("images/items.vmg");
+    ASSERT_EQ(items.width, 800);
+    EXPECT_EQ(InkIn(items, {370 - 300 + 6, 320 + 290 - 260, 430 - 300 - 6, 400}), 0);
+    EXPECT_GT(InkIn(items, {0, 320, 250, 400}), 250 * 80 / 4) << "the pause picture is missing";
+}
+
 TEST(Content, AnimatedIconsAndShieldHoldTenFramesEach) {
     REQUIRE_CONTENT();
     std::vector<Cell> icons;
@@ -250,6 +289,36 @@ TEST(Content, HeroSheetsHoldEveryCellOfEveryState) {
     }
 }
 
+// A soft ground shadow belongs under a hero standing on something. Baked into the cells of a
+// hero in the air or on a ladder, it floated under him wherever he went.
+TEST(Content, HeroCellsOffTheGroundCarryNoShadow) {
+    REQUIRE_CONTENT();
+    // Faint pixels along the bottom rows of a cell: the shadow is a wide faint ellipse there,
+    // while feet that reach the bottom are opaque with a thin soft edge.
+    auto faintAtFeet = [](const Image& sheet, int cell) {
+        const int x0 = (cell % 5) * 60, y0 = (cell / 5) * 80;
+        int faint = 0;
+        for (int y = y0 + 77; y < y0 + 80; ++y) {
+            for (int x = x0; x < x0 + 60; ++x) {
+                const int a = AlphaAt(sheet, x, y);
+                faint += a > 0 && a < 90;
+            }
+        }
+        return faint;
+    };
+    for (int id : {4, 5, 7, 12}) {  // airborne left and right, falling, climbing
+        char name[64];
+        std::snprintf(name, sizeof name, "texessentials/tex%05d.vmg", id);
+        const Image& sheet = Picture(name);
+        ASSERT_EQ(sheet.width, 300) << name;
+        for (int cell = 0; cell < 20; ++cell) {
+            EXPECT_LT(faintAtFeet(sheet, cell), 12) << name << " cell " << cell;
+        }
+    }
+    // The standing hero keeps his shadow, so the measure above does see one.
+    EXPECT_GE(faintAtFeet(Picture("texessentials/tex00003.vmg"), 0), 12);
+}
+
 TEST(Content, SharedShotsBurstAndMarkerHoldTheirCells) {
     REQUIRE_CONTENT();
     ExpectCells("texessentials/tex00025.vmg", 125, 50, Grid("shell", 0, 0, 25, 25, 5, 0, 10));
@@ -275,6 +344,17 @@ TEST(Content, LoadingScreensShowTheLevelAndLeaveThePromptClear) {
             // "press return to continue" at (50, 550) is 24 glyphs of 17 x 20; the picture
             // stands at (85, 170).
             EXPECT_EQ(InkIn(Picture(name), {0, 380, 50 + 24 * 17 - 85, 400}), 0) << name;
+            // The panel stands in the middle of the screen: the picture is drawn 85 pixels
+            // from the left and only 715 pixels of it are seen.
+            const Image& image = Picture(name);
+            int left = -1, right = -1;
+            for (int x = 0; x < 715; ++x) {
+                if (AlphaAt(image, x, 100) < 128) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            ASSERT_GE(left, 0) << name;
+            EXPECT_NEAR((left + right + 1) / 2.0 + 85, 400, 3) << name;
         }
     }
 }

@@ -228,65 +228,155 @@ void Gulls(cairo_t* cr, const Scene& s) {
     }
 }
 
+// The game's logo as the menus show it: "SALT MARINER" in bold capitals set along a gentle
+// arc, a warm gold gradient in a thick ink outline with a soft drop shadow, and the red
+// ribbon with the subtitle under it.
+const Colour kInk = {0.106, 0.094, 0.188};
+
+void FillGold(cairo_t* cr, double top, double bottom) {
+    cairo_pattern_t* gold = cairo_pattern_create_linear(0, top, 0, bottom);
+    Stop(gold, 0, {1.0, 0.984, 0.878});
+    Stop(gold, 1, {1.0, 0.788, 0.235});
+    cairo_set_source(cr, gold);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gold);
+}
+
+// The letters of `text` along an arc bulging upwards, centred at (0, baseY). Pass 0 draws
+// the shadow and the outline of every letter, pass 1 the fills, so no letter's outline cuts
+// into its neighbour.
+void ArcLetters(cairo_t* cr, const char* text, double baseY, double size, double radius) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    std::vector<double> widths;
+    double total = 0;
+    for (const char* c = text; *c; ++c) {
+        const char letter[2] = {*c, 0};
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, letter, &ext);
+        widths.push_back(ext.x_advance);
+        total += ext.x_advance;
+    }
+    const double outline = size / 8;
+    for (int pass = 0; pass < 2; ++pass) {
+        double along = -total / 2;
+        for (std::size_t i = 0; text[i]; ++i) {
+            const char letter[2] = {text[i], 0};
+            const double mid = along + widths[i] / 2;
+            const double angle = mid / radius;
+            cairo_save(cr);
+            cairo_translate(cr, std::sin(angle) * radius, baseY + radius - std::cos(angle) * radius);
+            cairo_rotate(cr, angle);
+            const double x = -widths[i] / 2;
+            if (pass == 0) {
+                const double d = std::max(1.0, size / 14);
+                cairo_move_to(cr, x + d, d * 1.3);
+                cairo_text_path(cr, letter);
+                cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 0.45);
+                cairo_set_line_width(cr, outline * 2 + 1);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke_preserve(cr);
+                cairo_fill(cr);
+                cairo_move_to(cr, x, 0);
+                cairo_text_path(cr, letter);
+                cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+                cairo_set_line_width(cr, outline * 2);
+                cairo_stroke(cr);
+            } else {
+                cairo_move_to(cr, x, 0);
+                cairo_text_path(cr, letter);
+                FillGold(cr, -size * 0.75, 0);
+            }
+            cairo_restore(cr);
+            along += widths[i];
+        }
+    }
+}
+
+// The red ribbon under the title, opened from its middle out as `open` goes from 0 to 1.
+void SubtitleRibbon(cairo_t* cr, double cy, double size, double open) {
+    const char* text = "A Voyage for the Sun Pearl";
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    const double w = ext.x_advance + 50, h = size * 1.55;
+    const double x0 = -w / 2, x1 = w / 2;
+    cairo_save(cr);
+    const double reach = (w / 2 + h) * open;
+    cairo_rectangle(cr, -reach, cy - h, 2 * reach, 2.5 * h);
+    cairo_clip(cr);
+    auto paint = [&](Colour top, Colour bottom) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2 + 12);
+        Stop(p, 0, top);
+        Stop(p, 1, bottom);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    };
+    for (int side = -1; side <= 1; side += 2) {
+        const double ex = side < 0 ? x0 : x1;
+        cairo_new_path(cr);
+        cairo_move_to(cr, ex - side * 10, cy - h / 2 + 10);
+        cairo_line_to(cr, ex + side * h * 0.9, cy - h / 2 + 10);
+        cairo_line_to(cr, ex + side * h * 0.6, cy + h / 2 + 2);
+        cairo_line_to(cr, ex + side * h * 0.9, cy + h / 2 + 12);
+        cairo_line_to(cr, ex - side * 10, cy + h / 2 + 12);
+        cairo_close_path(cr);
+        paint({0.66, 0.28, 0.22}, {0.45, 0.17, 0.14});
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, cy - h / 2);
+    cairo_curve_to(cr, -w / 4, cy - h / 2 - 8, w / 4, cy - h / 2 - 8, x1, cy - h / 2);
+    cairo_line_to(cr, x1, cy + h / 2);
+    cairo_curve_to(cr, w / 4, cy + h / 2 - 8, -w / 4, cy + h / 2 - 8, x0, cy + h / 2);
+    cairo_close_path(cr);
+    paint({0.91, 0.41, 0.32}, {0.70, 0.22, 0.16});
+    // The subtitle in white with an ink outline.
+    const double baseY = cy + size * 0.36;
+    cairo_move_to(cr, -ext.x_advance / 2, baseY);
+    cairo_text_path(cr, text);
+    cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+    cairo_set_line_width(cr, size / 5);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* white = cairo_pattern_create_linear(0, baseY - size * 0.75, 0, baseY);
+    Stop(white, 0, {1, 1, 1});
+    Stop(white, 1, {1.0, 0.914, 0.784});
+    cairo_set_source(cr, white);
+    cairo_fill(cr);
+    cairo_pattern_destroy(white);
+    cairo_restore(cr);
+}
+
 void Title(cairo_t* cr, const Scene& s) {
     const double show = Smooth(s.t, 3.5, 6.5);
     if (show <= 0) return;
-    const char* text = "Salt Mariner";
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 92);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, text, &ext);
+    const double size = 76;
     const double scale = 0.9 + 0.1 * show;
-    const double cx = s.w / 2;
-    const double cy = 215 - 25 * show;
     cairo_save(cr);
-    cairo_translate(cr, cx, cy);
+    cairo_translate(cr, s.w / 2, 150 - 30 * show);
     cairo_scale(cr, scale, scale);
-    const double x = -ext.width / 2 - ext.x_bearing;
-    const double y = -ext.height / 2 - ext.y_bearing;
-    // A soft glow: the outline drawn wide and faint a few times.
-    for (int pass = 3; pass >= 1; --pass) {
-        cairo_new_path(cr);
-        cairo_move_to(cr, x, y);
-        cairo_text_path(cr, text);
-        cairo_set_line_width(cr, 6.0 * pass);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_source_rgba(cr, 1, 0.75, 0.4, 0.07 * show);
-        cairo_stroke(cr);
-    }
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text);
-    cairo_pattern_t* gold = cairo_pattern_create_linear(0, y + ext.y_bearing, 0, y);
-    Stop(gold, 0, {1.0, 0.93, 0.62}, show);
-    Stop(gold, 0.55, {0.98, 0.76, 0.32}, show);
-    Stop(gold, 1, {0.78, 0.47, 0.16}, show);
-    cairo_set_source(cr, gold);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gold);
-    cairo_set_source_rgba(cr, 0.07, 0.08, 0.2, 0.9 * show);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-
-    // A wave drawn out under the title, left to right.
-    const double draw = Smooth(s.t, 6.0, 8.5);
-    if (draw > 0) {
-        const double half = ext.width * 0.42;
-        cairo_new_path(cr);
-        const double end = -half + 2 * half * draw;
-        for (double u = -half; u <= end; u += 3) {
-            const double v = y + 36 + 5 * std::sin(u / 18 + s.t * 1.5);
-            if (u == -half) {
-                cairo_move_to(cr, u, v);
-            } else {
-                cairo_line_to(cr, u, v);
-            }
-        }
-        cairo_set_source_rgba(cr, 1, 0.88, 0.6, 0.85 * show);
-        cairo_set_line_width(cr, 3);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-    }
+    // Drawn whole, then laid over the scene at the fade's strength, so the outlines and
+    // fills of the letters do not show through each other while they fade in.
+    cairo_push_group(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0, size * 0.6, 0, 0, size * 0.6, size * 3.2);
+    Stop(glow, 0, {1, 1, 1}, 0.35);
+    Stop(glow, 0.45, {1, 1, 1}, 0.14);
+    Stop(glow, 1, {1, 1, 1}, 0);
+    cairo_arc(cr, 0, size * 0.6, size * 3.2, 0, 2 * kPi);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    const double baseY = size * 0.85;
+    const double open = Smooth(s.t, 6.0, 8.0);
+    if (open > 0) SubtitleRibbon(cr, baseY + size * 0.72, size * 0.36, open);
+    ArcLetters(cr, "SALT MARINER", baseY, size, size * 22);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, show);
     cairo_restore(cr);
 }
 

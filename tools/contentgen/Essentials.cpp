@@ -6,6 +6,7 @@
 #include "Content.h"
 #include "Effects.h"
 #include "Hero.h"
+#include "LevelMap.h"
 #include "Rig.h"
 #include "Scenery.h"
 #include "Story.h"
@@ -63,18 +64,9 @@ void ShotSheet(Canvas& c, ShotKind kind) {
     });
 }
 
-// The level-choice marker: a golden arrow bobbing towards the icon at its lower right.
+// The marker of the chosen place on the level map.
 void SelectionMarker(Canvas& c) {
-    ForCells(c, 50, 50, 5, 0, 10, [&](int i) {
-        cairo_t* cr = c.cr();
-        const double bob = 3 * std::sin(i * kTau / 10);
-        cairo_translate(cr, 17 + bob, 17 + bob);
-        cairo_rotate(cr, -M_PI / 4);
-        PolygonPath(cr, {{-5, -16}, {5, -16}, {5, 0}, {11, 0}, {0, 13}, {-11, 0}, {-5, 0}});
-        PaintPath(cr, Look{Hex(0xfff08a), Hex(0xf0a21e), kInk, 2.5}, -16, 13);
-        Gloss(cr, -1, -10, 2, 5, 0.6);
-        Twinkle(cr, 10, -12, 3 + 2 * std::sin(i * kTau / 10 + 1), 0.9, Hex(0xfff2a8));
-    });
+    ForCells(c, 50, 50, 5, 0, 10, [&](int i) { DrawChosenPlaceMarker(c.cr(), i); });
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ Pose Stand(int i) {
 // Twenty cells from the take-off through the rise and the apex into a long fall.
 Pose Airborne(int i) {
     Pose p;
+    p.groundShadow = false;
     p.hipY = 50;
     p.face = Face::Grin;
     if (i <= 1) {  // take-off: stretched, arms up
@@ -117,6 +118,7 @@ Pose Duck(int level) {
 Pose Falling(int i) {
     const double t = kTau * i / 10.0;
     Pose p;
+    p.groundShadow = false;
     p.view = View::Front;
     p.face = Face::Surprised;
     p.armNear = {135 + 20 * std::sin(t), 20};
@@ -250,6 +252,7 @@ Pose ThrowDucked(int level) {
 Pose Climb(int i) {
     const double t = kTau * i / 10.0;
     Pose p;
+    p.groundShadow = false;
     p.view = View::Back;
     p.armNear = {160 + 16 * std::sin(t), -20 + 25 * std::max(0.0, -std::sin(t))};
     p.armFar = {160 - 16 * std::sin(t), -20 + 25 * std::max(0.0, std::sin(t))};

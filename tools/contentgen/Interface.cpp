@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Effects.h"
+#include "LevelMap.h"
 #include "Rig.h"
 #include "Scenery.h"
 
@@ -101,9 +102,8 @@ void IconSlot(cairo_t* cr, double cx, double cy, double r) {
     StrokePath(cr, kInk, 2.5);
 }
 
-// A bar's frame: a rounded tube whose inside stays clear for the fill drawn under it, with a
-// cap at the left carrying a small symbol.
-void BarFrame(cairo_t* cr, double x, double y, double w, double h, Icon symbol) {
+// The energy bar's tube: its inside stays clear for the fill drawn under it.
+void EnergyTube(cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
     RoundRectPath(cr, x + 1.5, y + 1.5, w - 3, h - 3, (h - 3) / 2);
     RoundRectPath(cr, x + 5, y + 4.5, w - 10, h - 9, (h - 9) / 2);
@@ -116,36 +116,87 @@ void BarFrame(cairo_t* cr, double x, double y, double w, double h, Icon symbol) 
     StrokePath(cr, kInk, 2.2);
     RoundRectPath(cr, x + 5, y + 4.5, w - 10, h - 9, (h - 9) / 2);
     StrokePath(cr, kInk, 1.4);
-    (void)symbol;
 }
 
-void BarFill(cairo_t* cr, double x, double y, double w, double h, const Rgba& top,
-             const Rgba& bottom, bool chevrons) {
+// The energy fill, shaped as the inside of the tube: a full bar is drawn one pixel past the
+// frame, and a plain rectangle showed at the tube's rounded end.
+void EnergyFill(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    RoundRectPath(cr, x, y - 0.5, w - 6, h - 4, 13);
+    cairo_clip(cr);
     cairo_rectangle(cr, x, y, w, h);
-    FillVertical(cr, top, bottom, y, y + h);
+    FillVertical(cr, Hex(0xff8a7a), Hex(0xd81f3a), y, y + h);
     cairo_rectangle(cr, x, y + h * 0.18, w, h * 0.22);
     SetColour(cr, Alpha(kWhite, 0.45));
     cairo_fill(cr);
-    if (chevrons) {
-        cairo_save(cr);
-        cairo_rectangle(cr, x, y, w, h);
-        cairo_clip(cr);
-        for (double cx = x - h; cx < x + w + h; cx += h * 1.2) {
-            PolygonPath(cr, {{cx, y},
-                             {cx + h * 0.4, y},
-                             {cx + h * 0.9, y + h / 2},
-                             {cx + h * 0.4, y + h},
-                             {cx, y + h},
-                             {cx + h * 0.5, y + h / 2}});
-        }
-        SetColour(cr, Alpha(kWhite, 0.22));
-        cairo_fill(cr);
-        cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+// The power-up bars (200 x 20): a round badge with the bar's symbol at the left and a tube
+// whose inside stays clear for the fill drawn under it.
+constexpr double kTubeLeft = 12, kTubeTop = 2.5, kTubeHeight = 15;
+constexpr double kTubeInset = 3;  // the tube wall
+
+void TubePath(cairo_t* cr, double x, double y, double w, double inset) {
+    const double h = kTubeHeight - 2 * inset;
+    RoundRectPath(cr, x + kTubeLeft + inset, y + kTubeTop + inset, w - kTubeLeft - 1.5 - 2 * inset,
+                  h, h / 2);
+}
+
+void BarFrame(cairo_t* cr, double x, double y, double w, Icon symbol, const Rgba& badge) {
+    cairo_save(cr);
+    TubePath(cr, x, y, w, 0);
+    TubePath(cr, x, y, w, kTubeInset);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, Hex(0xe4ecff), Hex(0x7f93c9), y + kTubeTop, y + kTubeTop + kTubeHeight, true);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    TubePath(cr, x, y, w, 0);
+    StrokePath(cr, kInk, 2);
+    TubePath(cr, x, y, w, kTubeInset);
+    StrokePath(cr, kInk, 1.2);
+    // The badge sits over the tube's left end.
+    EllipsePath(cr, x + 10, y + 10, 9, 9);
+    PaintPath(cr, Look{Shade(badge, 0.25), Shade(badge, -0.35), kInk, 1.8}, y + 1, y + 19);
+    // The boot's body sits right of its box's middle; centre the body, not the box.
+    const bool boot = symbol == Icon::Boot;
+    cairo_save(cr);
+    cairo_translate(cr, x + 10.5, y + 10);
+    cairo_scale(cr, boot ? 0.33 : 0.36, boot ? 0.33 : 0.36);
+    cairo_translate(cr, boot ? -31 : -25, boot ? -25 : -25);
+    DrawIcon(cr, symbol, 0);
+    cairo_restore(cr);
+}
+
+// A bar's fill, shaped as the inside of its frame's tube so no corner shows past the frame;
+// the game cuts it shorter from the right as the power-up runs out.
+void BarFill(cairo_t* cr, double x, double y, double w, const Rgba& top, const Rgba& bottom) {
+    cairo_save(cr);
+    TubePath(cr, x, y, w, kTubeInset - 0.6);
+    cairo_clip(cr);
+    const double y0 = y + kTubeTop + kTubeInset - 0.6, y1 = y + kTubeTop + kTubeHeight - kTubeInset + 0.6;
+    cairo_rectangle(cr, x, y0, w, y1 - y0);
+    FillVertical(cr, top, bottom, y0, y1);
+    // Running chevrons and a gloss line.
+    const double h = y1 - y0;
+    for (double cx = x; cx < x + w + h; cx += h * 1.3) {
+        PolygonPath(cr, {{cx, y0},
+                         {cx + h * 0.45, y0},
+                         {cx + h * 0.95, y0 + h / 2},
+                         {cx + h * 0.45, y1},
+                         {cx, y1},
+                         {cx + h * 0.5, y0 + h / 2}});
     }
+    SetColour(cr, Alpha(kWhite, 0.25));
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y0 + h * 0.15, w, h * 0.25);
+    SetColour(cr, Alpha(kWhite, 0.5));
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void Starfish(cairo_t* cr, double cx, double cy, double r) {
-    Glow(cr, cx, cy, r * 1.2, Hex(0xfff2a8, 0.8));
+    Glow(cr, cx, cy, r * 1.45, Hex(0xfff2a8, 0.95));
     cairo_new_path(cr);
     for (int i = 0; i < 10; ++i) {
         const double a = -M_PI / 2 + i * M_PI / 5;
@@ -172,26 +223,6 @@ void MousePointer(cairo_t* cr) {
                 {{1.5, 1.5}, {1.5, 31}, {9.5, 24}, {15, 36}, {21, 33}, {15.5, 21.5}, {26, 21.5}});
     PaintPath(cr, Look{Hex(0xffffff), Hex(0xd6def0), kInk, 2.4}, 1, 36);
     DrawShell(cr, 33, 38, 15, -0.4, Hex(0xffa66e));
-}
-
-void Padlock(cairo_t* cr) {
-    cairo_new_path(cr);
-    cairo_arc(cr, 25, 22, 10, M_PI, 0);
-    cairo_line_to(cr, 35, 26);
-    StrokePath(cr, kInk, 8);
-    cairo_arc(cr, 25, 22, 10, M_PI, 0);
-    cairo_line_to(cr, 35, 26);
-    cairo_move_to(cr, 15, 22);
-    cairo_line_to(cr, 15, 26);
-    StrokePath(cr, Hex(0xc9ced9), 4);
-    RoundRectPath(cr, 9, 24, 32, 22, 5);
-    PaintPath(cr, Look{Hex(0xffd75a), Hex(0xd08a16), kInk, 2.5}, 24, 46);
-    EllipsePath(cr, 25, 32, 3.2, 3.2);
-    SetColour(cr, kInk);
-    cairo_fill(cr);
-    PolygonPath(cr, {{23.5, 33}, {26.5, 33}, {27.5, 40}, {22.5, 40}});
-    cairo_fill(cr);
-    Gloss(cr, 17, 29, 5, 3, 0.55);
 }
 
 void BigBanner(cairo_t* cr, double x, double y, double w, double h, const std::string& text,
@@ -259,18 +290,60 @@ void TileStrip(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void PausePicture(cairo_t* cr) {
-    Panel(cr, 4, 324, 242, 72, 18, Hex(0x3a5bb0), Hex(0x1c2d66), 4);
+// A small key cap with its name, centred at (cx, y).
+void KeyCap(cairo_t* cr, double cx, double y, const std::string& key) {
     TextStyle s;
-    s.size = 30;
+    s.size = 10;
+    s.condensed = true;
+    s.outlineWidth = 0;
+    s.shadow = false;
+    s.fill = s.fill2 = kInk;
+    const double w = LabelWidth(cr, key, s) + 10;
+    RoundRectPath(cr, cx - w / 2, y, w, 15, 4);
+    FillVertical(cr, Hex(0xffffff), Hex(0xc9d3ea), y, y + 15, true);
+    StrokePath(cr, kInk, 1.6);
+    s.align = Align::Centre;
+    DrawLabel(cr, key, cx, y + 11, s);
+}
+
+void PausePicture(cairo_t* cr) {
+    // The game draws this at (300, 260) and the hero stands at (370, 290) - (430, 370): the
+    // sign is an arch over him, open in the middle, so he stays in view while play waits.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 320);
+    cairo_rectangle(cr, 0, 0, 250, 80);
+    cairo_clip(cr);
+    auto arch = [&] {
+        cairo_new_path(cr);
+        RoundRectPath(cr, 3, 3, 194, 90, 14);
+        RoundRectPath(cr, 58, 27, 84, 80, 11);
+    };
+    arch();
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, Hex(0x3a5bb0), Hex(0x1c2d66), 3, 80, true);
+    StrokePath(cr, kInk, 3.5);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr);
+    RoundRectPath(cr, 6.5, 6.5, 187, 90, 11);
+    StrokePath(cr, Hex(0xffffff, 0.3), 1.5);
+    Gloss(cr, 60, 9, 40, 3.5, 0.3);
+    TextStyle s;
+    s.size = 20;
     s.fill = Hex(0xfffbe0);
     s.fill2 = Hex(0xffd25a);
-    DrawLabelInBox(cr, "PAUSED", 14, 328, 222, 40, s);
+    s.outlineWidth = 3;
+    s.align = Align::Centre;
+    DrawLabel(cr, "PAUSED", 100, 22.5, s);
+    KeyCap(cr, 30, 36, "RETURN");
+    KeyCap(cr, 170, 36, "Q");
     TextStyle t;
-    t.size = 13;
-    t.outlineWidth = 2;
+    t.size = 11;
     t.condensed = true;
-    DrawLabelInBox(cr, "RETURN: play on    Q: main menu", 14, 366, 222, 22, t);
+    t.outlineWidth = 2;
+    t.align = Align::Centre;
+    DrawLabel(cr, "play on", 30, 68, t);
+    DrawLabel(cr, "menu", 170, 68, t);
+    cairo_restore(cr);
 }
 
 void TimePanel(cairo_t* cr) {
@@ -300,6 +373,17 @@ void Sparkles(Canvas& c) {
 }
 
 }  // namespace
+
+void MarkerSocket(cairo_t* cr, double cx, double cy, const Rgba& button) {
+    // A brass-rimmed porthole with dark glass.
+    const double r = kMarkerR;
+    EllipsePath(cr, cx, cy, r, r);
+    PaintPath(cr, Look{Hex(0xffe08a), Hex(0xb77a1e), kInk, 2}, cy - r, cy + r);
+    EllipsePath(cr, cx, cy, r - 3.5, r - 3.5);
+    FillVertical(cr, Shade(button, -0.55), Shade(button, -0.15), cy - r, cy + r, true);
+    StrokePath(cr, Alpha(kInk, 0.8), 1.2);
+    Gloss(cr, cx - 2.5, cy - 3, 3, 2, 0.5);
+}
 
 void DrawIcon(cairo_t* cr, Icon icon, int frame) {
     const double t = (frame % 10) / 10.0;
@@ -445,6 +529,48 @@ void DrawIcon(cairo_t* cr, Icon icon, int frame) {
             StrokePath(cr, Hex(0xffffff, 0.8), 2);
             break;
         }
+        case Icon::Boot: {
+            // A winged sea boot, stepping out.
+            const double bob = 1.5 * std::sin(t * kTau);
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, 4 + 3 * i - 4 * t, 30 + 5 * i);
+                cairo_line_to(cr, 11 + 2 * i, 30 + 5 * i);
+            }
+            StrokePath(cr, Hex(0xffffff, 0.85), 2.2);
+            cairo_save(cr);
+            cairo_translate(cr, 0, bob);
+            // The wing at the back of the shaft.
+            const double flap = 3 * std::sin(t * kTau * 2);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 19, 13);
+            cairo_curve_to(cr, 12, 4 - flap, 4, 4 - flap, 2, 8 - flap);
+            cairo_curve_to(cr, 6, 10 - flap, 6, 11, 4, 14 - flap * 0.5);
+            cairo_curve_to(cr, 8, 15, 8, 16, 6, 19);
+            cairo_curve_to(cr, 11, 20, 15, 21, 19, 20);
+            cairo_close_path(cr);
+            PaintPath(cr, Look{Hex(0xffffff), Hex(0xc9d6ee), kInk, 2}, 4, 21);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 17, 7);
+            cairo_line_to(cr, 33, 7);
+            cairo_line_to(cr, 33, 26);
+            cairo_curve_to(cr, 40, 27, 46, 30, 46, 36);
+            cairo_line_to(cr, 46, 40);
+            cairo_line_to(cr, 14, 40);
+            cairo_line_to(cr, 14, 31);
+            cairo_curve_to(cr, 14, 27, 17, 25, 17, 21);
+            cairo_close_path(cr);
+            PaintPath(cr, Look{Hex(0xff6a4a), Hex(0xc0221f), kInk, 2.4}, 7, 40);
+            // Cuff, sole and a bolt on the side.
+            RoundRectPath(cr, 15, 5, 20, 7, 2.5);
+            PaintPath(cr, Look{Hex(0xffffff), Hex(0xd6def0), kInk, 2}, 5, 12);
+            RoundRectPath(cr, 12, 39, 35, 5, 2);
+            PaintPath(cr, MakeLook(Hex(0x3b2a2a), 2), 39, 44);
+            PolygonPath(cr, {{27, 15}, {21, 25}, {25, 25}, {22, 33}, {30, 22}, {26, 22}});
+            PaintPath(cr, Look{Hex(0xfff6a0), Hex(0xffb21f), kInk, 1.2}, 15, 33);
+            Gloss(cr, 38, 31, 4, 2.5, 0.6);
+            cairo_restore(cr);
+            break;
+        }
         case Icon::Hourglass:
             Hourglass(cr, cx, cy, 1.2, 0.3 * std::sin(t * kTau));
             break;
@@ -515,7 +641,7 @@ void DrawItemsSheet(Output& out) {
         RoundRectPath(cr, 4, 18, 60, 28, 10);
         FillVertical(cr, Hex(0x3a5bb0), Hex(0x1c2d66), 18, 46, true);
         StrokePath(cr, kInk, 2.5);
-        BarFrame(cr, 66, 25, 304, 35, Icon::Heart);
+        EnergyTube(cr, 66, 25, 304, 35);
         IconSlot(cr, 83, 30, 26);
         TextStyle label;
         label.condensed = true;
@@ -524,15 +650,9 @@ void DrawItemsSheet(Output& out) {
         label.shadow = false;
         DrawLabel(cr, "ENERGY", 9, 36, label);
         cairo_restore(cr);
-        // Energy fill, shaped as the inside of the frame's tube: a full bar is drawn one
-        // pixel past the frame, and a plain rectangle showed at the tube's rounded end.
-        cairo_save(cr);
-        RoundRectPath(cr, 375, 29.5, 294, 26, 13);
-        cairo_clip(cr);
-        BarFill(cr, 375, 30, 300, 30, Hex(0xff8a7a), Hex(0xd81f3a), false);
-        cairo_restore(cr);
+        EnergyFill(cr, 375, 30, 300, 30);
         // Pointer and highlight marker.
-        Starfish(cr, 725, 25, 20);
+        Starfish(cr, 700 + kMarkerX, kMarkerY, kMarkerR);
         SmallDigits(cr);
         // Ammunition, lives and score panels.
         cairo_save(cr);
@@ -561,10 +681,10 @@ void DrawItemsSheet(Output& out) {
         MousePointer(cr);
         cairo_restore(cr);
         // Invincibility and speed bars: frames with the fill of the row under each.
-        BarFrame(cr, 600, 60, 200, 20, Icon::Star);
-        BarFill(cr, 600, 80, 200, 20, Hex(0xfff6a0), Hex(0xffa51f), true);
-        BarFrame(cr, 600, 100, 200, 20, Icon::Bolt);
-        BarFill(cr, 600, 120, 200, 20, Hex(0xa8fff0), Hex(0x14b6a8), true);
+        BarFrame(cr, 600, 60, 200, Icon::Star, Hex(0xc8283a));
+        BarFill(cr, 600, 80, 200, Hex(0xfff6a0), Hex(0xffa51f));
+        BarFrame(cr, 600, 100, 200, Icon::Boot, Hex(0x2f6fd0));
+        BarFill(cr, 600, 120, 200, Hex(0xa8fff0), Hex(0x14b6a8));
         LargeDigits(cr);
         // Game over.
         cairo_save(cr);
@@ -578,14 +698,17 @@ void DrawItemsSheet(Output& out) {
         Sparkles(c);
         cairo_save(cr);
         cairo_translate(cr, 500, 450);
-        Padlock(cr);
+        cairo_rectangle(cr, 0, 0, 50, 50);
+        cairo_clip(cr);
+        DrawLockedPlace(cr);
         cairo_restore(cr);
-        // Time up.
+        // Time up. The game draws the cell at (250, 210); its picture keeps to the cell's
+        // right part so it stands in the middle of the screen, like the game-over cell.
         cairo_save(cr);
         cairo_rectangle(cr, 560, 420, 240, 180);
         cairo_clip(cr);
-        BigBanner(cr, 560, 450, 240, 150, "TIME UP!", Hex(0x2b7bd0), "press RETURN");
-        Hourglass(cr, 680, 448, 1.6, 0.35);
+        BigBanner(cr, 618, 450, 184, 150, "TIME UP!", Hex(0x2b7bd0), "press RETURN");
+        Hourglass(cr, 710, 448, 1.6, 0.35);
         cairo_restore(cr);
     });
 }

@@ -528,7 +528,7 @@ void DrawRig(cairo_t* cr, const Pose& p, const RigLook& look) {
     const bool side = p.view == View::Side;
     const double sign = 1;  // side views face right; callers mirror for the left
     const Joints j = BodyJoints(p, sign);
-    GroundShadow(cr, p.x, 79, 13, 2.5, 0.22);
+    if (p.groundShadow) GroundShadow(cr, p.x, 79, 13, 2.5, 0.22);
     if (side) {
         DrawArm(cr, {j.shoulder.x - 1, j.shoulder.y}, p.armFar, sign, look, Prop::None, 1);
         DrawLeg(cr, {j.hip.x - 1.5, j.hip.y}, p.legFar, sign, look, 1);

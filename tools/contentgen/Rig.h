@@ -35,6 +35,7 @@ struct Pose {
     bool capOff = false;
     double satchelSwing = 0;  // degrees
     bool farShield = false;   // a shield held in front by the far arm
+    bool groundShadow = true; // off for poses off the ground: a shadow would float under them
 };
 
 // Colours and sizes of one character built on the rig.

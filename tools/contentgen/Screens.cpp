@@ -9,7 +9,9 @@
 #include "Content.h"
 #include "Hero.h"
 #include "Interface.h"
+#include "LevelMap.h"
 #include "Rig.h"
+#include "ScreenDecor.h"
 #include "Scenery.h"
 #include "Theme.h"
 
@@ -104,10 +106,27 @@ void Logo(cairo_t* cr, double cx, double top, double size, const std::string& su
     }
 }
 
-// The seaside behind the menus: sky, far islands, the sea and the title at the top.
+// Darkens a top corner of a picture: a soft navy shade fading towards the middle.
+void CornerShade(cairo_t* cr, double cx, double cy, double r, double alpha) {
+    cairo_pattern_t* pat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(pat, 0, 0.05, 0.09, 0.24, alpha);
+    cairo_pattern_add_color_stop_rgba(pat, 0.55, 0.05, 0.09, 0.24, alpha * 0.6);
+    cairo_pattern_add_color_stop_rgba(pat, 1, 0.05, 0.09, 0.24, 0);
+    cairo_set_source(cr, pat);
+    cairo_rectangle(cr, cx - r, cy - r, 2 * r, 2 * r);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+}
+
+// The seaside behind the menus: sky, far islands, the sea, a pier in front and the title at
+// the top. The game also lays it over the last frame of play for the game-over and time-up
+// pictures, so the places of the HUD (the top corners, the bottom band) are dark and busy:
+// shaded corners hung with signal flags, and the pier's planks.
 void Background(Canvas& c, bool german) {
     cairo_t* cr = c.cr();
     Sky(cr, 800, 600, Hex(0x3f9fe6), Hex(0xc9ecff));
+    CornerShade(cr, 0, 0, 320, 0.85);
+    CornerShade(cr, 800, 0, 320, 0.85);
     Sun(cr, 690, 230, 38, Hex(0xffd34f));
     Cloud(cr, 110, 250, 1.1, 0.9);
     Cloud(cr, 560, 300, 0.8, 0.85);
@@ -115,6 +134,15 @@ void Background(Canvas& c, bool german) {
     Lighthouse(cr, 735, 395, 0.55);
     Sea(cr, 400, 800, 600, Hex(0x3592d6), Hex(0x123f7e), 0.1);
     for (int i = 0; i < 3; ++i) Gull(cr, 520 + i * 46, 190 + (i % 2) * 18, 11, i * 1.3);
+    SignalBunting(cr, -12, 34, 200, 62, 20, 24, 3);
+    SignalBunting(cr, -12, -4, 262, 22, 22, 27, 1);
+    SignalBunting(cr, 600, 62, 812, 32, 20, 24, 7);
+    SignalBunting(cr, 538, 22, 812, -4, 22, 27, 5);
+    Pier(cr, 505, 600, 800);
+    // Cargo on the pier: crates at the left, a coil of rope at the right.
+    Crate(cr, 4, 520, 58);
+    Crate(cr, 56, 534, 46);
+    RopeCoil(cr, 752, 572, 40);
     Logo(cr, 400, 16, 62, german ? "Die Reise zur Sonnenperle" : "A Voyage for the Sun Pearl");
 }
 
@@ -151,6 +179,8 @@ void MainMenu(Canvas& c, bool german) {
     Panel(cr, 170, 226, 260, 262, 24, Hex(0x1c2f66, 0.85), Hex(0x0e1838, 0.9), 4);
     for (int i = 0; i < 5; ++i) {
         const MenuItem& m = kMenuItems[i];
+        // The game puts the hover marker 60 pixels left of the item: its socket is there.
+        MarkerSocket(cr, m.left - 60 + kMarkerX, m.top - 5 + kMarkerY, Hex(0x1c2f66));
         Button(cr, m.left, m.top, m.right - m.left, m.bottom - m.top, german ? m.de : m.en,
                i == 4 ? Hex(0xc8283a) : Hex(0x2f7fd6), 17);
     }
@@ -293,7 +323,7 @@ void HelpPage(Canvas& c) {
     const Item items[] = {
         {Icon::Coin, "coins, gems, fruit: points"}, {Icon::Heart, "energy"},
         {Icon::Shell, "shells to throw"},           {Icon::Life, "an extra life"},
-        {Icon::Key, "opens a locked door"},          {Icon::Bolt, "run faster for a while"},
+        {Icon::Key, "opens a locked door"},          {Icon::Boot, "run faster for a while"},
         {Icon::Star, "nothing can hurt you"},        {Icon::Hourglass, "more time"},
         {Icon::Letter, "a postcard with a tip"},     {Icon::Flag, "the exit of the level"},
     };
@@ -405,125 +435,97 @@ void NewHighScorePage(Canvas& c) {
     RoundRectPath(cr, 392, 292, 166, 44, 9);
     FillVertical(cr, Hex(0x0b1330), Hex(0x17224a), 292, 336, true);
     StrokePath(cr, kInk, 2.5);
-    // OK button (695, 285) - (745, 335).
-    EllipsePath(cr, 720, 310, 24, 24);
+    // OK button (695, 285) - (745, 335). The hover marker lands on its upper left, in the
+    // socket there; the tick and the label keep to the rest.
+    const Rgba green = Hex(0x2f9e5a);
+    RoundRectPath(cr, 696.5, 286.5, 47, 47, 12);
     PaintPath(cr, Look{Hex(0x6fe38f), Hex(0x1f9e4a), kInk, 3}, 286, 334);
-    TextStyle ok = TitleStyle(18);
+    Gloss(cr, 730, 293, 9, 4, 0.4);
+    MarkerSocket(cr, 695 + kMarkerX, 285 + kMarkerY, green);
+    cairo_move_to(cr, 727, 298);
+    cairo_line_to(cr, 731.5, 303);
+    cairo_line_to(cr, 739, 292);
+    StrokePath(cr, kInk, 5.5);
+    cairo_move_to(cr, 727, 298);
+    cairo_line_to(cr, 731.5, 303);
+    cairo_line_to(cr, 739, 292);
+    StrokePath(cr, kWhite, 2.8);
+    TextStyle ok = TitleStyle(16);
     ok.fill = ok.fill2 = kWhite;
-    DrawLabelInBox(cr, "OK", 700, 296, 40, 28, ok);
+    ok.outlineWidth = 2.5;
+    ok.align = Align::Centre;
+    DrawLabel(cr, "OK", 721, 329, ok);
     TextStyle body = BodyStyle(18);
     body.align = Align::Centre;
     DrawLabel(cr, "Your name goes into the list of the ten best sailors.", 400, 410, body);
     DrawLabel(cr, "Click OK to save it, or press RETURN to skip.", 400, 440, body);
 }
 
-// ---- the level choice map ----
-
-struct Place {
-    int x, y;
-};
-const Place kLevelIcons[15] = {{467, 545}, {405, 552}, {285, 435}, {185, 542}, {200, 348},
-                               {133, 222}, {85, 134},  {205, 126}, {299, 70},  {174, 48},
-                               {500, 105}, {507, 190}, {445, 207}, {497, 266}, {635, 269}};
-
-void Island(cairo_t* cr, const std::vector<Pt>& outline, const Rgba& land) {
-    SmoothPath(cr, outline);
-    SetColour(cr, Hex(0xfff0c0));
-    cairo_set_line_width(cr, 22);
-    cairo_stroke_preserve(cr);
-    PaintPath(cr, Look{Shade(land, 0.15), Shade(land, -0.2), kInk, 3}, 0, 600);
-}
-
-void LevelChoice(Canvas& c) {
-    cairo_t* cr = c.cr();
-    // The sea with a faint grid, like a chart.
-    cairo_rectangle(cr, 0, 0, 800, 600);
-    FillVertical(cr, Hex(0x4fb3e8), Hex(0x2a7fc4), 0, 600);
-    for (int x = 0; x <= 800; x += 50) {
-        cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x, 600);
-    }
-    for (int y = 0; y <= 600; y += 50) {
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, 800, y);
-    }
-    StrokePath(cr, Hex(0xffffff, 0.12), 1);
-    Sea(cr, 0, 800, 600, Hex(0x4fb3e8, 0), Hex(0x2a7fc4, 0), 0.7);
-    // Three lands: forest in the south-west, castle in the north-west, ice in the east.
-    Island(cr, {{150, 600}, {140, 470}, {230, 320}, {330, 400}, {420, 500}, {560, 530}, {560, 620}},
-           Hex(0x6cc04a));
-    Island(cr, {{60, 120}, {140, 30}, {300, 30}, {370, 80}, {300, 170}, {200, 210}, {120, 280},
-                {50, 220}},
-           Hex(0xa9abbb));
-    Island(cr, {{440, 150}, {480, 70}, {600, 80}, {720, 180}, {720, 330}, {560, 340}, {430, 290}},
-           Hex(0xeaf7ff));
-    // Scenery on the lands.
-    for (const Pt& p : std::vector<Pt>{{255, 400}, {350, 470}, {520, 560}, {170, 470}})
-        LeafyTree(cr, p.x, p.y, 42, Hex(0x3f8c3b));
-    Castle(cr, 300, 150, 0.33, Hex(0xd1d3de), Hex(0x6b4d8a));
-    Castle(cr, 120, 200, 0.22, Hex(0xd1d3de), Hex(0x6b4d8a));
-    for (const Pt& p : std::vector<Pt>{{600, 250}, {660, 200}, {560, 140}})
-        Pine(cr, p.x, p.y, 36, Hex(0x2f6b6a), true);
-    IceCrag(cr, 620, 320, 70, 50, 3);
-    Lighthouse(cr, 690, 330, 0.35);
-    // The voyage route from place to place.
-    cairo_new_path(cr);
-    for (int i = 0; i < 15; ++i) {
-        const double x = kLevelIcons[i].x + 25, y = kLevelIcons[i].y + 25;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
-    }
-    cairo_set_dash(cr, (const double[]){8, 7}, 2, 0);
-    StrokePath(cr, Hex(0xb3322a, 0.9), 4);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    // The fifteen places: round badges with their numbers, each filling its 50 x 50 icon.
-    TextStyle num = TitleStyle(20);
-    num.fill = kWhite;
-    num.fill2 = Hex(0xe6eeff);
-    for (int i = 0; i < 15; ++i) {
-        const double x = kLevelIcons[i].x, y = kLevelIcons[i].y;
-        const std::string theme = LevelTheme(i + 1);
-        const Rgba colour = theme == "forest" ? Hex(0x3f9a3a) : theme == "castle" ? Hex(0x7d6aa8)
-                                                                                 : Hex(0x2f8fc8);
-        EllipsePath(cr, x + 25, y + 25, 21, 21);
-        PaintPath(cr, Look{Shade(colour, 0.25), Shade(colour, -0.25), kInk, 3}, y + 4, y + 46);
-        EllipsePath(cr, x + 25, y + 25, 16, 16);
-        StrokePath(cr, Hex(0xffffff, 0.5), 1.5);
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%d", i + 1);
-        DrawLabelInBox(cr, buf, x + 6, y + 6, 38, 38, num);
-    }
-    // Title and the Go button (700, 550) - (800, 600).
-    Panel(cr, 520, 12, 268, 56, 20, Hex(0x1c2f66, 0.9), Hex(0x0e1838, 0.92), 3);
-    DrawLabelInBox(cr, "CHOOSE A LEVEL", 530, 12, 248, 56, TitleStyle(24));
-    Button(cr, 702, 552, 96, 46, "GO!", Hex(0x2f9e5a), 24);
-    TextStyle hint = BodyStyle(13);
-    hint.fill = hint.fill2 = kWhite;
-    hint.outlineWidth = 2;
-    hint.outline = Hex(0x0e1838);
-    DrawLabel(cr, "click a place, then GO", 560, 540, hint);
-}
-
 // ---- end-of-level screens ----
 
+// A rope of twisted strands along a line from (x0, y) to (x1, y).
+void TwistedRope(cairo_t* cr, double x0, double x1, double y, double thickness) {
+    RoundRectPath(cr, x0, y - thickness / 2, x1 - x0, thickness, thickness / 2);
+    PaintPath(cr, Look{Hex(0xf0d9a0), Hex(0xb08a4a), kInk, 2.2}, y - thickness / 2,
+              y + thickness / 2);
+    cairo_save(cr);
+    RoundRectPath(cr, x0, y - thickness / 2, x1 - x0, thickness, thickness / 2);
+    cairo_clip(cr);
+    for (double x = x0 - thickness; x < x1 + thickness; x += thickness * 0.42) {
+        cairo_move_to(cr, x, y + thickness / 2);
+        cairo_curve_to(cr, x + thickness * 0.2, y + thickness * 0.1, x + thickness * 0.35,
+                       y - thickness * 0.1, x + thickness * 0.55, y - thickness / 2);
+    }
+    StrokePath(cr, Hex(0x5a3a18), 2.4);
+    cairo_rectangle(cr, x0, y - thickness / 2, x1 - x0, thickness);
+    FillVertical(cr, Hex(0xffffff, 0.25), Hex(0x000000, 0.3), y - thickness / 2, y + thickness / 2);
+    cairo_restore(cr);
+}
+
+// The life-lost picture. The game lays it over the last frame of play, so where the HUD
+// stood (the top corners and the bottom band) it is dark and busy: a bank of storm clouds,
+// rocks with weed, and the sign with the instruction.
 void LifeLost(Canvas& c) {
     cairo_t* cr = c.cr();
-    Sky(cr, 800, 600, Hex(0x3a2f6e), Hex(0x9a5a8f));
-    Stars(cr, 800, 300, 30, 41);
+    Sky(cr, 800, 600, Hex(0x2a2258), Hex(0x9a5a8f));
+    Stars(cr, 800, 330, 30, 41);
+    Moon(cr, 660, 250, 26);
     Sea(cr, 430, 800, 600, Hex(0x2c4f8f), Hex(0x14224a), 0.3);
-    Panel(cr, 120, 40, 560, 120, 26, Hex(0xc8283a), Hex(0x7a1424), 4);
-    DrawLabelInBox(cr, "OUCH!", 130, 44, 540, 80, TitleStyle(60));
+    StormBank(cr, 800, 120, Hex(0x3d3566), 8);
+    RainStreaks(cr, 0, 0, 800, 200, 420, 12, Hex(0xc8d8ff, 0.45));
+    // Palm fronds hang into the picture from both top corners, over the band of the HUD.
+    const Rgba palm = Hex(0x2f6a3e);
+    PalmFrond(cr, -40, -30, 0.55, 200, 30, palm, 3);
+    PalmFrond(cr, -30, 8, 0.02, 290, 50, palm, 1);
+    PalmFrond(cr, -20, 40, -0.05, 200, 60, palm, 2);
+    PalmFrond(cr, 850, -30, M_PI - 0.55, 230, 30, palm, 7);
+    PalmFrond(cr, 830, 6, M_PI - 0.02, 320, 50, palm, 4);
+    PalmFrond(cr, 820, 44, M_PI + 0.05, 220, 60, palm, 5);
+    PalmFrond(cr, 600, -50, M_PI - 0.1, 230, 90, palm, 6);
+    // The title keeps below the band of the HUD.
+    Panel(cr, 150, 84, 500, 110, 26, Hex(0xc8283a), Hex(0x7a1424), 4);
+    DrawLabelInBox(cr, "OUCH!", 160, 86, 480, 74, TitleStyle(58));
     TextStyle sub = TitleStyle(20);
     sub.fill = sub.fill2 = kWhite;
-    DrawLabelInBox(cr, "You lost a life.", 130, 118, 540, 34, sub);
+    DrawLabelInBox(cr, "You lost a life.", 160, 154, 480, 32, sub);
     // A sandy spit for the hero to sit on, stars circling the head.
     cairo_new_path(cr);
     cairo_move_to(cr, -10, 470);
-    cairo_curve_to(cr, 120, 410, 360, 400, 500, 470);
-    cairo_line_to(cr, 500, 610);
+    cairo_curve_to(cr, 120, 410, 360, 400, 580, 480);
+    cairo_line_to(cr, 580, 610);
     cairo_line_to(cr, -10, 610);
     cairo_close_path(cr);
-    PaintPath(cr, Look{Hex(0xffe6a8), Hex(0xe8c27a), kInk, 3}, 400, 600);
+    PaintPath(cr, Look{Hex(0xe6c58e), Hex(0xa8805a), kInk, 3}, 400, 600);
+    // Pebbles and shells in the sand.
+    Rng rng(17);
+    for (int i = 0; i < 90; ++i) {
+        const double x = rng.Range(0, 570), y = rng.Range(470 + std::max(0.0, 30 - x / 8), 600);
+        EllipsePath(cr, x, y, rng.Range(2, 5), rng.Range(1.5, 3));
+        SetColour(cr, i % 4 ? Hex(0x7a5a4a, 0.7) : Hex(0xfff0d8, 0.9));
+        cairo_fill_preserve(cr);
+        StrokePath(cr, Alpha(kInk, 0.5), 1);
+    }
+    GroundShadow(cr, 240, 470, 90, 12, 0.35);
     HeroAt(cr, 240, 470, 3.2, "dazed", 3);
     for (int i = 0; i < 3; ++i) {
         const double a = i * kTau / 3 + 0.4;
@@ -531,44 +533,84 @@ void LifeLost(Canvas& c) {
         StarPath(cr, sx, sy, 5, 14, 6, a);
         PaintPath(cr, MakeLook(Hex(0xffd23f), 3), sy - 14, sy + 14);
     }
+    // The instruction on a plank, bright on dark wood, above the band of the HUD.
+    WoodPlank(cr, 115, 474, 460, 42, 5);
+    TextStyle hint = TitleStyle(17);
+    hint.fill = Hex(0xffffff);
+    hint.fill2 = Hex(0xffe9a8);
+    hint.outlineWidth = 3;
+    DrawLabelInBox(cr, "press RETURN to try again from the last flag", 127, 474, 436, 42, hint);
+    // Rocks, weed and shells where the HUD's lives, time and shells stood.
+    ShoreRocks(cr, -10, 508, 130, 600, 21);
+    ShoreRocks(cr, 292, 520, 392, 600, 27);
+    ShoreRocks(cr, 694, 508, 810, 600, 23);
     // The game writes the lives left in large digits at (590, 465).
+    RoundRectPath(cr, 580, 458, 120, 114, 16);
+    FillVertical(cr, Hex(0x1c2f66), Hex(0x0b1330), 458, 572, true);
+    StrokePath(cr, kInk, 3);
+    RoundRectPath(cr, 583, 461, 114, 108, 13);
+    Crosshatch(cr, 6, 1.5, Hex(0x6d8ee0, 0.35));
     TextStyle label = TitleStyle(28);
     label.align = Align::Right;
-    DrawLabel(cr, "LIVES LEFT", 572, 530, label);
-    RoundRectPath(cr, 580, 458, 120, 114, 16);
-    SetColour(cr, Hex(0x0e1838, 0.55));
-    cairo_fill(cr);
-    TextStyle hint = BodyStyle(16);
-    hint.align = Align::Centre;
-    DrawLabel(cr, "press RETURN to try again from the last flag", 400, 592, hint);
+    DrawLabel(cr, "LIVES LEFT", 570, 562, label);
 }
 
+// The level-complete picture, laid over the last frame of play like the life-lost one:
+// fireworks in the dark top corners, the tally on an opaque board whose total sits on a
+// plank over a rope, and treasure in the bottom corners.
 void LevelComplete(Canvas& c) {
     cairo_t* cr = c.cr();
-    Sky(cr, 800, 600, Hex(0x2d7fd0), Hex(0x9fdcff));
+    Sky(cr, 800, 600, Hex(0x101a46), Hex(0x4a8fd8));
+    Stars(cr, 800, 260, 40, 52);
     for (int i = 0; i < 16; ++i) {
         // Rays behind the title.
         cairo_move_to(cr, 400, 70);
         cairo_arc(cr, 400, 70, 900, i * kTau / 16, i * kTau / 16 + kTau / 32);
         cairo_close_path(cr);
     }
-    SetColour(cr, Hex(0xffffff, 0.12));
+    SetColour(cr, Hex(0xffffff, 0.08));
     cairo_fill(cr);
-    Panel(cr, 130, 14, 540, 104, 26, Hex(0xffc64a), Hex(0xe0861a), 4);
-    DrawLabelInBox(cr, "LEVEL COMPLETE!", 140, 18, 520, 96, TitleStyle(46));
-    // The tally rows and the total are written over this panel.
-    Panel(cr, 150, 132, 500, 430, 22, Hex(0x1c2f66, 0.88), Hex(0x0e1838, 0.92), 4);
-    for (int i = 0; i < 7; ++i) {
-        RoundRectPath(cr, 166, 142 + 60 * i, 468, 54, 12);
+    // Fireworks fill the band of the HUD at the top.
+    Firework(cr, 60, 40, 58, Hex(0xffd23f), Hex(0xff6a5a), 3);
+    Firework(cr, 185, 30, 46, Hex(0x7fe3ff), Hex(0xffffff), 4);
+    Firework(cr, 300, 22, 38, Hex(0xff8ad8), Hex(0xffd23f), 8);
+    Firework(cr, 420, 34, 46, Hex(0x8cff8a), Hex(0x7fe3ff), 9);
+    Firework(cr, 545, 26, 44, Hex(0xffd23f), Hex(0xff8ad8), 10);
+    Firework(cr, 660, 40, 50, Hex(0xffffff), Hex(0xffb23c), 7);
+    Firework(cr, 750, 34, 52, Hex(0x8cff8a), Hex(0xffd23f), 5);
+    Firework(cr, 738, 140, 46, Hex(0xff8ad8), Hex(0x7fe3ff), 6);
+    Sea(cr, 470, 800, 600, Hex(0x2c6fb8), Hex(0x163e73), 0.4);
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 520);
+    cairo_curve_to(cr, 200, 500, 600, 500, 810, 520);
+    cairo_line_to(cr, 810, 610);
+    cairo_line_to(cr, -10, 610);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Hex(0xf0d29a), Hex(0xc09a62), kInk, 3}, 500, 600);
+    TreasureChest(cr, 66, 590, 1.2);
+    TreasureHeap(cr, 722, 594, 168, 11);
+    // The title keeps below the band of the HUD.
+    Panel(cr, 130, 72, 540, 58, 22, Hex(0xffc64a), Hex(0xe0861a), 4);
+    DrawLabelInBox(cr, "LEVEL COMPLETE!", 140, 72, 520, 58, TitleStyle(40));
+    // The tally rows, written by the game at 60-pixel steps from y 145.
+    Panel(cr, 150, 134, 500, 380, 22, Hex(0x1c2f66), Hex(0x0e1838), 4);
+    for (int i = 0; i < 6; ++i) {
+        RoundRectPath(cr, 166, 140 + 60 * i, 468, 54, 12);
         SetColour(cr, Hex(0xffffff, i % 2 ? 0.04 : 0.08));
         cairo_fill(cr);
     }
+    // The total, written at (200, 525), on a plank with a rope under it.
+    WoodPlank(cr, 150, 514, 500, 40, 9);
+    RoundRectPath(cr, 154, 518, 492, 32, 5);
+    Crosshatch(cr, 6, 1.4, Hex(0x1e1008, 0.55));
+    TwistedRope(cr, 138, 662, 562, 20);
     TextStyle hint = BodyStyle(16);
     hint.align = Align::Centre;
     hint.fill = hint.fill2 = kWhite;
-    hint.outlineWidth = 2;
+    hint.bold = true;
+    hint.outlineWidth = 3;
     hint.outline = Hex(0x0e1838);
-    DrawLabel(cr, "press RETURN for the map", 400, 588, hint);
+    DrawLabel(cr, "press RETURN for the map", 400, 590, hint);
 }
 
 void GameComplete(Canvas& c) {
@@ -680,7 +722,7 @@ void MakeImages(Output& out) {
     Emit(out, "credits.vmg", 800, 600, CreditsPage);
     Emit(out, "highscores.vmg", 800, 600, HighScoresPage);
     Emit(out, "newhighscore.vmg", 800, 600, NewHighScorePage);
-    Emit(out, "levelchoose.vmg", 800, 600, LevelChoice);
+    DrawLevelMap(out);
     Emit(out, "splash00.vmg", 800, 600, Splash0);
     Emit(out, "splash01.vmg", 800, 600, Splash1);
     Emit(out, "splash02.vmg", 800, 600, Splash2);

@@ -1,12 +1,16 @@
 // The story pictures, the postcards of the offers and the loading screens.
 #include "Story.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "Content.h"
+#include "Interface.h"
+#include "Postcards.h"
+#include "Rig.h"
 #include "Hero.h"
 #include "Scenery.h"
 #include "Theme.h"
@@ -207,28 +211,143 @@ void StoryHome(Canvas& c) {
 
 // ---- postcards ----
 
+// The picture beside a card's tip: the thing the tip is about.
+enum class TipMotif { Crate, Key, Shells, FadingStone, Ghost, CrackedLedge, Boot, LampPad, Spring,
+                      Hourglass };
+
 struct Postcard {
-    const char* theme;
-    int variant;
     const char* place;
     const char* tip;
+    TipMotif motif;
 };
 
-const Postcard kPostcards[10] = {
-    {"forest", 0, "the Whispering Woods", "Hold UP for a higher jump."},
-    {"forest", 1, "Mushroom Hollow", "Stand by a crate and press Z to kick it open."},
-    {"forest", 2, "the Old Oak", "Jump on enemies to stomp them. Not every one can be stomped!"},
-    {"castle", 0, "the Castle Gate", "A key opens the door with its lock."},
-    {"castle", 1, "the Courtyard", "Touch a flag: after a lost life you start there again."},
-    {"castle", 2, "the Torch Halls", "Hold DOWN to duck, and keep holding it to look down."},
-    {"ice", 0, "the Frozen Shore", "Glowing ledges fade in and out: cross while they shine."},
-    {"ice", 1, "the Icicle Caves", "Cracked ledges crumble soon after you land on them."},
-    {"ice", 2, "the Aurora Cliffs",
-     "Stand on a springboard a moment before you jump, and you fly higher."},
-    {"ice", 3, "Lighthouse Peak", "Left Ctrl throws a shell. Bags of shells fill your satchel."},
+// Card n is offered in the level kPostcardPlaces[n] names, in that level's land.
+const Postcard kPostcards[kPostcardCount] = {
+    {"the Rope Ladders", "Stand by a crate and press Z to kick it open. Some take three kicks!",
+     TipMotif::Crate},
+    {"Keywood", "A key opens the door of its own colour. Find the key before the door!",
+     TipMotif::Key},
+    {"Heartwood", "Big foes take two shells. Duck as you throw to hit them low.",
+     TipMotif::Shells},
+    {"the Tower Stairs", "Glowing stones fade in and out: cross while they shine.",
+     TipMotif::FadingStone},
+    {"the Haunted Halls", "Nothing can hurt a ghost. Time your run and slip past it.",
+     TipMotif::Ghost},
+    {"the Ramparts", "Cracked ledges crumble soon after you land on them: keep moving!",
+     TipMotif::CrackedLedge},
+    {"the Throne Room", "A speed-up makes you run fast for a while: take it just before a wide gap.",
+     TipMotif::Boot},
+    {"the Frozen Relays", "Lamps mark the pads that carry you on. A dark pad drops you back.",
+     TipMotif::LampPad},
+    {"the Frozen Spire", "Wait on a springboard before you press UP: the longer you wait, the higher you fly.",
+     TipMotif::Spring},
+    {"the Frost Crown", "An hourglass puts time back on the clock. The Crown is a long climb!",
+     TipMotif::Hourglass},
 };
 
-void Stamp(cairo_t* cr, double x, double y, const std::string& theme) {
+// The motif in a 50 x 50 box at the origin.
+void DrawMotif(cairo_t* cr, TipMotif motif) {
+    switch (motif) {
+        case TipMotif::Crate: {
+            RoundRectPath(cr, 8, 10, 34, 32, 3);
+            PaintPath(cr, Look{Hex(0xc08a52), Hex(0x7a4e2c), kInk, 2.2}, 10, 42);
+            cairo_rectangle(cr, 13, 15, 24, 22);
+            StrokePath(cr, kInk, 1.6);
+            cairo_move_to(cr, 13, 15);
+            cairo_line_to(cr, 37, 37);
+            cairo_move_to(cr, 37, 15);
+            cairo_line_to(cr, 13, 37);
+            StrokePath(cr, kInk, 4);
+            cairo_move_to(cr, 13, 15);
+            cairo_line_to(cr, 37, 37);
+            cairo_move_to(cr, 37, 15);
+            cairo_line_to(cr, 13, 37);
+            StrokePath(cr, Hex(0xd89a5c), 2);
+            break;
+        }
+        case TipMotif::Key:
+            DrawIcon(cr, Icon::Key, 2);
+            break;
+        case TipMotif::Shells:
+            DrawShell(cr, 18, 30, 20, -0.3, Hex(0xffa66e));
+            DrawShell(cr, 33, 22, 20, 0.4, Hex(0xffb27a));
+            break;
+        case TipMotif::FadingStone: {
+            for (int i = 0; i < 2; ++i) {
+                const double x = 4 + i * 22, a = i ? 0.45 : 1.0;
+                RoundRectPath(cr, x, 22, 20, 12, 3);
+                PaintPath(cr, Look{Hex(0xd6c8ff, a), Hex(0x8a78c8, a), Alpha(kInk, a), 2}, 22,
+                          34);
+                Glow(cr, x + 10, 28, 14, Hex(0xfff2a8, 0.5 * a));
+            }
+            break;
+        }
+        case TipMotif::Ghost: {
+            cairo_new_path(cr);
+            cairo_move_to(cr, 11, 40);
+            cairo_curve_to(cr, 9, 20, 14, 8, 25, 8);
+            cairo_curve_to(cr, 36, 8, 41, 20, 39, 40);
+            cairo_line_to(cr, 34, 35);
+            cairo_line_to(cr, 29, 41);
+            cairo_line_to(cr, 25, 35);
+            cairo_line_to(cr, 20, 41);
+            cairo_line_to(cr, 16, 35);
+            cairo_close_path(cr);
+            PaintPath(cr, Look{Hex(0xffffff, 0.95), Hex(0xc9d6ee, 0.9), kInk, 2.2}, 8, 41);
+            EllipsePath(cr, 20, 20, 2.6, 3.5);
+            EllipsePath(cr, 30, 20, 2.6, 3.5);
+            EllipsePath(cr, 25, 29, 3, 2.5);
+            SetColour(cr, kInk);
+            cairo_fill(cr);
+            break;
+        }
+        case TipMotif::CrackedLedge: {
+            RoundRectPath(cr, 4, 20, 42, 14, 3);
+            PaintPath(cr, Look{Hex(0xb8b4c8), Hex(0x6a6680), kInk, 2}, 20, 34);
+            cairo_move_to(cr, 22, 20);
+            cairo_line_to(cr, 26, 26);
+            cairo_line_to(cr, 23, 30);
+            cairo_line_to(cr, 27, 34);
+            StrokePath(cr, kInk, 1.8);
+            for (int i = 0; i < 3; ++i) {
+                RoundRectPath(cr, 14 + i * 9, 38 + (i % 2) * 4, 5, 4, 1);
+                PaintPath(cr, MakeLook(Hex(0x8a86a0), 1.2), 38, 46);
+            }
+            break;
+        }
+        case TipMotif::Boot:
+            DrawIcon(cr, Icon::Boot, 0);
+            break;
+        case TipMotif::LampPad: {
+            Glow(cr, 25, 30, 22, Hex(0x8ff6ff, 0.7));
+            EllipsePath(cr, 25, 36, 18, 6);
+            PaintPath(cr, Look{Hex(0xbff8ff), Hex(0x3aa8d8), kInk, 2}, 30, 42);
+            cairo_rectangle(cr, 23, 8, 4, 22);
+            PaintPath(cr, MakeLook(Hex(0x4a5064), 1.5), 8, 30);
+            EllipsePath(cr, 25, 9, 6, 6);
+            PaintPath(cr, Look{Hex(0xfff6c0), Hex(0xffc93c), kInk, 1.8}, 3, 15);
+            break;
+        }
+        case TipMotif::Spring: {
+            RoundRectPath(cr, 8, 14, 34, 7, 2);
+            PaintPath(cr, MakeLook(Hex(0xe2392f), 1.8), 14, 21);
+            cairo_move_to(cr, 14, 22);
+            for (int i = 0; i < 5; ++i) cairo_line_to(cr, i % 2 ? 14 : 36, 25 + i * 4);
+            StrokePath(cr, kInk, 4);
+            cairo_move_to(cr, 14, 22);
+            for (int i = 0; i < 5; ++i) cairo_line_to(cr, i % 2 ? 14 : 36, 25 + i * 4);
+            StrokePath(cr, Hex(0xd6dbe6), 2);
+            RoundRectPath(cr, 8, 41, 34, 6, 2);
+            PaintPath(cr, MakeLook(Hex(0x6a6680), 1.8), 41, 47);
+            break;
+        }
+        case TipMotif::Hourglass:
+            DrawIcon(cr, Icon::Hourglass, 2);
+            break;
+    }
+}
+
+void Stamp(cairo_t* cr, double x, double y, const std::string& theme, int level) {
     RoundRectPath(cr, x, y, 56, 66, 3);
     SetColour(cr, kWhite);
     cairo_fill_preserve(cr);
@@ -240,7 +359,7 @@ void Stamp(cairo_t* cr, double x, double y, const std::string& theme) {
     cairo_clip(cr);
     cairo_translate(cr, x + 6, y + 6);
     cairo_scale(cr, 44.0 / 800, 54.0 / 600);
-    ThemeScene(cr, theme, 800, 600, 5);
+    ThemeScene(cr, theme, 800, 600, level + 3);
     cairo_restore(cr);
     cairo_rectangle(cr, x + 6, y + 6, 44, 54);
     StrokePath(cr, kInk, 1.5);
@@ -254,25 +373,35 @@ void Stamp(cairo_t* cr, double x, double y, const std::string& theme) {
     StrokePath(cr, Hex(0x4a4a6a, 0.55), 2);
 }
 
-void PostcardPicture(Canvas& c, const Postcard& card, int number) {
+void PostcardPicture(Canvas& c, int number) {
     cairo_t* cr = c.cr();
+    const Postcard& card = kPostcards[number];
+    const PostcardPlace& where = kPostcardPlaces[number];
+    const std::string theme = where.theme;
     // Paper.
     RoundRectPath(cr, 2, 2, 496, 296, 10);
     FillVertical(cr, Hex(0xfff8e6), Hex(0xf1e2c0), 0, 300, true);
     StrokePath(cr, kInk, 4);
-    // The view, framed with a white border.
+    // The view of the level that offers the card, framed with a white border.
     cairo_save(cr);
     RoundRectPath(cr, 18, 18, 250, 264, 6);
     cairo_clip(cr);
     cairo_translate(cr, 18, 18);
-    cairo_scale(cr, 250.0 / 600, 264.0 / 600);
-    cairo_translate(cr, -100, 0);
-    ThemeScene(cr, card.theme, 800, 600, card.variant + 1);
+    cairo_scale(cr, 264.0 / 600, 264.0 / 600);
+    cairo_translate(cr, -(800 - 250 * 600 / 264.0) / 2, 0);
+    ThemeScene(cr, theme, 800, 600, where.level);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, 110, 240);
-    cairo_scale(cr, 0.8, 0.8);
+    cairo_translate(cr, 112, 244);
+    cairo_scale(cr, 0.85, 0.85);
     HeroAt(cr, 0, 0, 1, number % 2 ? "wave" : "spyglass", 3);
+    cairo_restore(cr);
+    // The thing the tip is about stands beside the hero, large.
+    cairo_save(cr);
+    cairo_translate(cr, 160, 180);
+    cairo_scale(cr, 1.25, 1.25);
+    GroundShadow(cr, 25, 46, 20, 4, 0.3);
+    DrawMotif(cr, card.motif);
     cairo_restore(cr);
     RoundRectPath(cr, 18, 18, 250, 264, 6);
     StrokePath(cr, kInk, 3);
@@ -280,7 +409,7 @@ void PostcardPicture(Canvas& c, const Postcard& card, int number) {
     cairo_move_to(cr, 284, 28);
     cairo_line_to(cr, 284, 272);
     StrokePath(cr, Hex(0xc9b48a), 2);
-    Stamp(cr, 424, 16, card.theme);
+    Stamp(cr, 424, 16, theme, where.level);
     TextStyle hand;
     hand.family = "DejaVu Serif";
     hand.bold = false;
@@ -291,21 +420,30 @@ void PostcardPicture(Canvas& c, const Postcard& card, int number) {
     DrawLabel(cr, "Greetings from", 296, 100, hand);
     TextStyle place = hand;
     place.bold = true;
-    place.family = "DejaVu Serif";
     place.size = 19;
     place.fill = place.fill2 = Hex(0xc0392b);
-    DrawParagraph(cr, card.place, 296, 124, 190, 22, place);
+    const double placeEnd = DrawParagraph(cr, card.place, 296, 124, 190, 22, place);
+    // The tip with its picture in a round frame.
+    const double tipTop = std::max(160.0, placeEnd + 6);
+    EllipsePath(cr, 318, tipTop + 24, 22, 22);
+    PaintPath(cr, Look{Hex(0xffffff), Hex(0xf3e6c8), Hex(0xc9b48a), 2}, tipTop + 2, tipTop + 46);
+    cairo_save(cr);
+    cairo_translate(cr, 318 - 18, tipTop + 6);
+    cairo_scale(cr, 0.72, 0.72);
+    DrawMotif(cr, card.motif);
+    cairo_restore(cr);
     TextStyle tip = hand;
     tip.family = "DejaVu Sans";
     tip.condensed = true;
     tip.bold = true;
     tip.size = 15;
     tip.fill = tip.fill2 = Hex(0x1b1830);
-    DrawLabel(cr, "Sailor's tip:", 296, 186, tip);
+    DrawLabel(cr, "Sailor's tip:", 346, tipTop + 28, tip);
     tip.bold = false;
-    DrawParagraph(cr, card.tip, 296, 206, 190, 19, tip);
+    tip.size = 14.5;
+    DrawParagraph(cr, card.tip, 296, tipTop + 62, 190, 18, tip);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d / 10", number + 1);
+    std::snprintf(buf, sizeof buf, "%d / %d", number + 1, kPostcardCount);
     hand.size = 12;
     DrawLabel(cr, buf, 440, 286, hand);
 }
@@ -316,55 +454,66 @@ void LoadingScreen(Canvas& c, int level, bool german) {
     cairo_t* cr = c.cr();
     const std::string theme = LevelTheme(level);
     const Palette pal = ThemePalette(theme);
-    // Everything lies in the 715 x 430 that the screen shows; the lower left stays clear for
-    // the game's own "press return" line, which is drawn underneath this picture.
-    Panel(cr, 6, 6, 703, 358, 20, Hex(0x14224a), Hex(0x0c1530), 4);
+    // The game draws this picture at (85, 170) and shows 715 x 430 of it; the panel is
+    // centred on the screen (screen x 95 to 705), and the lower left stays clear for the
+    // game's own "press return" line, which is drawn underneath this picture.
+    const double left = 10, width = 610;
+    Panel(cr, left, 6, width, 352, 20, Hex(0x14224a), Hex(0x0c1530), 4);
+    const double sx = left + 12, sw = width - 24, sh = 232;
     cairo_save(cr);
-    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    RoundRectPath(cr, sx, 18, sw, sh, 12);
     cairo_clip(cr);
-    cairo_translate(cr, 18, 18);
-    cairo_scale(cr, 679.0 / 800, 679.0 / 800);
-    cairo_translate(cr, 0, -170);
+    cairo_translate(cr, sx, 18);
+    cairo_scale(cr, sw / 800, sw / 800);
+    cairo_translate(cr, 0, -150);
     ThemeScene(cr, theme, 800, 600, level);
     cairo_restore(cr);
-    cairo_save(cr);
-    HeroAt(cr, 110 + (level % 5) * 100, 262, 1.6, level % 2 ? "walk" : "stand", 2);
-    cairo_restore(cr);
-    RoundRectPath(cr, 18, 18, 679, 250, 12);
+    HeroAt(cr, sx + 70 + (level % 5) * 95, 18 + sh - 8, 1.55, level % 2 ? "walk" : "stand", 2);
+    RoundRectPath(cr, sx, 18, sw, sh, 12);
     StrokePath(cr, kInk, 3);
     char title[64];
     std::snprintf(title, sizeof title, "LEVEL %d", level);
     TextStyle big;
-    big.size = 40;
+    big.size = 38;
     big.fill = Hex(0xfff1a8);
     big.fill2 = Hex(0xffb83c);
     big.outlineWidth = 4;
-    DrawLabel(cr, title, 36, 318, big);
     TextStyle name;
-    name.size = 30;
+    name.size = 28;
     name.fill = kWhite;
     name.fill2 = Mix(kWhite, pal.topLight, 0.5);
+    // The title line is centred in the panel, shrunk when the level's name is long.
     const double titleW = LabelWidth(cr, title, big);
-    DrawLabel(cr, LevelName(level, german), 36 + titleW + 24, 316, name);
+    double nameW = LabelWidth(cr, LevelName(level, german), name);
+    const double room = sw - titleW - 20;
+    if (nameW > room) {
+        name.size *= room / nameW;
+        nameW = room;
+    }
+    const double lineX = left + (width - (titleW + 20 + nameW)) / 2;
+    DrawLabel(cr, title, lineX, 294, big);
+    DrawLabel(cr, LevelName(level, german), lineX + titleW + 20, 292, name);
     TextStyle tip;
     tip.size = 17;
     tip.bold = false;
     tip.outlineWidth = 0;
     tip.shadow = false;
     tip.fill = tip.fill2 = Hex(0xc8d6f5);
-    // The visible part of the picture ends at 715; a long hint is set smaller.
+    tip.align = Align::Centre;
     const char* hint = LevelHint(level, german);
     const double hintWidth = LabelWidth(cr, hint, tip);
-    if (hintWidth > 660) tip.size *= 660 / hintWidth;
-    DrawLabel(cr, hint, 38, 348, tip);
-    // The land's badge at the lower right, clear of the prompt.
+    if (hintWidth > sw) tip.size *= sw / hintWidth;
+    DrawLabel(cr, hint, left + width / 2, 330, tip);
+    // The land's badge at the lower right, under the panel's right end, clear of the prompt.
     const char* land = theme == "forest" ? (german ? "WALD" : "FOREST")
                        : theme == "castle" ? (german ? "BURG" : "CASTLE")
                                            : (german ? "EIS" : "ICE");
-    Panel(cr, 470, 372, 236, 50, 14, Shade(pal.accent, 0.1), Shade(pal.accent, -0.3), 3);
+    const double badgeW = 190;
+    Panel(cr, left + width - badgeW, 368, badgeW, 46, 14, Shade(pal.accent, 0.1),
+          Shade(pal.accent, -0.3), 3);
     TextStyle badge;
     badge.size = 22;
-    DrawLabelInBox(cr, land, 470, 372, 236, 50, badge);
+    DrawLabelInBox(cr, land, left + width - badgeW, 368, badgeW, 46, badge);
 }
 
 }  // namespace
@@ -377,10 +526,10 @@ void DrawStoryPictures(Output& out) {
 }
 
 void DrawOfferPictures(Output& out) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kPostcardCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "offer%02d.vmg", i);
-        Emit(out, name, 500, 300, [i](Canvas& c) { PostcardPicture(c, kPostcards[i], i); });
+        Emit(out, name, 500, 300, [i](Canvas& c) { PostcardPicture(c, i); });
     }
 }
 
