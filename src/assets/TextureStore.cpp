@@ -11,11 +11,11 @@
 
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
+#include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "level/Records.h"
 #include "platform/ImageDecode.h"
-#include "platform/Window.h"
 #include "shell/GameMain.h"
 
 PlatformTexture* TextureTable[kTextureSlots];

@@ -7,9 +7,9 @@
 
 #include "assets/SafeFile.h"
 #include "assets/TextureStore.h"
+#include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "platform/Window.h"
 #include "world/World.h"
 
 SavePointSnapshotData SavePointSnapshot;

@@ -1,5 +1,6 @@
 #include "platform/InputDevices.h"
 
+#include "core/Errors.h"
 #include "core/GameLog.h"
 #include "platform/InputMapping.h"
 #include "platform/Window.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "assets/TextureStore.h"
+#include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "core/Random.h"
@@ -24,7 +25,6 @@ float MouseX = 0;
 float MouseY = 0;
 
 namespace {
-bool g_windowExists = false;
 bool g_shutDown = false;
 constexpr const char* kCaption = "Salt Mariner v1.0";
 }  // namespace
@@ -45,7 +45,7 @@ bool InitPlatform() {
 
     if (!CreateInputDevices()) return false;
     if (!Sys->CreateGameWindow(FullScreen, kCaption)) FatalError("Error opening window");
-    g_windowExists = true;
+    GameWindowExists = true;
     return true;
 }
 
@@ -87,11 +87,6 @@ void GameWindowProc(const PlatformEvent& event) {
             // Close does nothing: only the game's own exit item ends it.
             break;
     }
-}
-
-int ShowError(const char* text) {
-    Sys->MessageBox("Error", text, g_windowExists);
-    return 1;
 }
 
 void FatalError(const char* text) {

@@ -7,7 +7,6 @@ extern float MouseY;
 
 bool InitPlatform();
 void GameWindowProc(const PlatformEvent& event);
-int ShowError(const char* text);
 [[noreturn]] void FatalError(const char* text);
 [[noreturn]] void FatalErrorCode(int code, const char* text);
 // The symbolic name of a graphics result code ("D3DERR_DEVICELOST", "E_FAIL", ...).

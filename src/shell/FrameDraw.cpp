@@ -5,6 +5,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
+#include "core/Errors.h"
 #include "core/Numbers.h"
 #include "level/Collectables.h"
 #include "level/Enemies.h"

@@ -11,8 +11,8 @@
 #include "Interface.h"
 #include "LevelMap.h"
 #include "Rig.h"
-#include "ScreenDecor.h"
 #include "Scenery.h"
+#include "ScreenDecor.h"
 #include "Theme.h"
 
 namespace {

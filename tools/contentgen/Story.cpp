@@ -8,10 +8,10 @@
 #include <string>
 
 #include "Content.h"
+#include "Hero.h"
 #include "Interface.h"
 #include "Postcards.h"
 #include "Rig.h"
-#include "Hero.h"
 #include "Scenery.h"
 #include "Theme.h"
 
