@@ -4,8 +4,8 @@
 #include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
+#include "core/Sprites.h"
 #include "level/Records.h"
-#include "platform/GraphicsDevice.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

@@ -2,7 +2,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/Numbers.h"
-#include "platform/GraphicsDevice.h"
+#include "core/Sprites.h"
 #include "world/World.h"
 
 LevelObject LevelObjects[kMaxLevelObjects];

@@ -26,7 +26,3 @@ bool CreateGraphicsDevice(bool fullScreen) {
 int ReadConfigInt(const char* key, int defaultValue) {
     return ReadIniInt(BaseDirectory + "Dada.ini", "Dada", key, defaultValue);
 }
-
-void SpriteDraw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t colour) {
-    if (texture) Sys->Draw(texture, src, x, y, colour);
-}

@@ -1,11 +1,8 @@
 #pragma once
-// The graphics device and the sprite drawing every screen uses.
+// The graphics device.
 #include <cstdint>
 
 #include "platform/Platform.h"
 
 bool CreateGraphicsDevice(bool fullScreen);
 int ReadConfigInt(const char* key, int defaultValue);
-// Draws `src` of `texture` (the whole texture when null) at (x, y) with `colour` multiplying
-// the texels. A null texture draws nothing.
-void SpriteDraw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t colour);

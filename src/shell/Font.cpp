@@ -4,7 +4,7 @@
 
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
-#include "platform/GraphicsDevice.h"
+#include "core/Sprites.h"
 
 namespace {
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 :?=,";

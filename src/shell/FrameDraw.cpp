@@ -7,6 +7,7 @@
 #include "core/Colour.h"
 #include "core/Errors.h"
 #include "core/Numbers.h"
+#include "core/Sprites.h"
 #include "level/Collectables.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"

@@ -6,8 +6,8 @@
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "core/Numbers.h"
+#include "core/Sprites.h"
 #include "level/Records.h"
-#include "platform/GraphicsDevice.h"
 #include "shell/Font.h"
 #include "world/World.h"
 

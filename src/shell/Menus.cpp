@@ -10,7 +10,7 @@
 #include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
-#include "platform/GraphicsDevice.h"
+#include "core/Sprites.h"
 #include "platform/Window.h"
 #include "shell/Font.h"
 #include "shell/GameMain.h"

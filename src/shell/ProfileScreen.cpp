@@ -6,7 +6,7 @@
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "core/Numbers.h"
-#include "platform/GraphicsDevice.h"
+#include "core/Sprites.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"

@@ -3,7 +3,7 @@
 #include "assets/TextureStore.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
-#include "platform/GraphicsDevice.h"
+#include "core/Sprites.h"
 #include "world/Projectiles.h"
 #include "world/World.h"
 

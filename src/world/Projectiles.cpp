@@ -5,9 +5,9 @@
 
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
+#include "core/Sprites.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
-#include "platform/GraphicsDevice.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "platform/Sound.h"

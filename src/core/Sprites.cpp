@@ -1,0 +1,5 @@
+#include "core/Sprites.h"
+
+void SpriteDraw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t colour) {
+    if (texture) Sys->Draw(texture, src, x, y, colour);
+}
