@@ -7,8 +7,8 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "level/Records.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/World.h"
 

@@ -14,10 +14,10 @@
 
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "core/GamePaths.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"

@@ -20,6 +20,7 @@
 #include "Songs.h"
 #include "TestSupport.h"
 #include "Wav.h"
+#include "core/Audio.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/Sound.h"

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "LivingFixture.h"
+#include "core/Audio.h"
 #include "core/GameLog.h"
 #include "core/Random.h"
 #include "level/Collectables.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "LivingFixture.h"
+#include "core/Audio.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "world/Contacts.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LivingFixture.h"
+#include "core/Audio.h"
 #include "core/GameLog.h"
 #include "core/Random.h"
 #include "level/Enemies.h"

@@ -5,11 +5,11 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "core/Numbers.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/HeroDraw.h"
 #include "world/Movement.h"

@@ -5,9 +5,9 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/HeroDraw.h"
 #include "world/Projectiles.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/Audio.h"
 #include "core/GameLog.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"

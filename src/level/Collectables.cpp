@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
 #include "core/Sprites.h"
 #include "level/Records.h"
-#include "platform/Sound.h"
 #include "shell/Font.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/Audio.h"
 #include "core/Colour.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
@@ -12,7 +13,6 @@
 #include "level/Collectables.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/Projectiles.h"

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "platform/Window.h"
 #include "shell/GameMain.h"
 
-PlatformSample* SoundSamples[SoundCount];
-PlatformSong* CurrentSong = nullptr;
 
 namespace {
 
@@ -82,11 +81,6 @@ int InitSound() {
     return 0;
 }
 
-int PlaySample(SoundId id) {
-    if (id >= 0 && id < SoundCount) Sys->PlaySample(SoundSamples[id]);
-    return 0;
-}
-
 int PlaySong(PlatformSong* song) {
     Sys->PlaySong(song);
     return 0;
@@ -138,8 +132,6 @@ int LoadMusic(int level) {
     PlaySong(CurrentSong);
     return 0;
 }
-
-void StopCurrentSong() { Sys->StopSong(CurrentSong); }
 
 void ShutdownSound() {
     Sys->StopSong(CurrentSong);

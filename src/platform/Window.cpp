@@ -15,7 +15,6 @@
 #include "core/Random.h"
 #include "platform/InputDevices.h"
 #include "platform/IntroMovie.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"

@@ -2,13 +2,13 @@
 
 #include <climits>
 
+#include "core/Audio.h"
 #include "core/Numbers.h"
 #include "level/Collectables.h"
 #include "level/Enemies.h"
 #include "level/Records.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/Movement.h"

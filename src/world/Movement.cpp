@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "core/Audio.h"
 #include "core/Numbers.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/Contacts.h"

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "assets/TextureStore.h"
+#include "core/Audio.h"
 #include "core/Colour.h"
 #include "core/Sprites.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "platform/Sound.h"
 #include "shell/GameMain.h"
 #include "world/Collision.h"
 #include "world/World.h"

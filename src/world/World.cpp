@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Sound.h"
+#include "core/Audio.h"
 
 double CameraX = 0;
 double CameraY = 0;
