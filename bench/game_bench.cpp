@@ -38,12 +38,12 @@
 
 #include "BenchSupport.h"
 #include "StartupTimer.h"
-#include "level/Records.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 namespace {

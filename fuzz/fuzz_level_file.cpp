@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "level/LevelFile.h"
-#include "level/Records.h"
+#include "state/Records.h"
 
 namespace {
 

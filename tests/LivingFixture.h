@@ -8,8 +8,8 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/Audio.h"
-#include "level/Records.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 constexpr int kEnemySheet = 50;       // 250 x 400: 50 x 50 cells, five to a row

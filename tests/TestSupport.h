@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/GamePaths.h"
-#include "level/Records.h"
 #include "platform/HeadlessPlatform.h"
+#include "state/Records.h"
 
 // Puts every game global back to its program-start value (as far as the tests rely on it)
 // and runs the new-game reset and the hit-box set-up like start-up does.

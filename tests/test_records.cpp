@@ -4,7 +4,8 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/Numbers.h"
-#include "level/Records.h"
+#include "level/Animation.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 namespace {

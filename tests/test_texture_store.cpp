@@ -12,9 +12,9 @@
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "level/Records.h"
 #include "platform/ImageDecode.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 #include "world/Collision.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "level/Records.h"
 #include "platform/ImageDecode.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 
 PlatformTexture* TextureTable[kTextureSlots];
 TextureInfo TextureInfoTable[kTextureSlots];

@@ -10,9 +10,10 @@
 #include "core/Numbers.h"
 #include "core/Random.h"
 #include "core/Sprites.h"
-#include "level/Records.h"
+#include "level/Animation.h"
 #include "shell/Font.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 #include "world/Collision.h"
 #include "world/World.h"
 

@@ -10,6 +10,7 @@
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
+#include "level/Animation.h"
 #include "level/Collectables.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Enemies: movement, hiding, attacks, shots, death and release from containers.
-#include "level/Records.h"
+#include "state/Records.h"
 
 void UpdateEnemies();
 void KillEnemy(EnemyObject& enemy);

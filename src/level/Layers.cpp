@@ -5,8 +5,9 @@
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
-#include "level/Records.h"
+#include "level/Animation.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 double LayerFactors[7];

@@ -2,7 +2,7 @@
 // Reading level and save point files into the object tables, and writing the save point.
 #include <cstdint>
 
-#include "level/Records.h"
+#include "state/Records.h"
 
 struct SavePointSnapshotData {
     double CameraX;

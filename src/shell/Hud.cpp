@@ -7,8 +7,8 @@
 #include "core/Colour.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
-#include "level/Records.h"
 #include "shell/Font.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 double HudAnimFrame = 0;

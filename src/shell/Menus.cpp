@@ -11,6 +11,7 @@
 #include "core/GameLog.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
+#include "level/Animation.h"
 #include "platform/Window.h"
 #include "shell/Font.h"
 #include "shell/GameMain.h"

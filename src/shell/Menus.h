@@ -1,6 +1,6 @@
 #pragma once
 // The title screen, the main menu with its pages, and the click handler.
-#include "level/Records.h"
+#include "state/Records.h"
 
 struct ScreenRect {
     int left;

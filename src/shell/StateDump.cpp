@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "assets/Profiles.h"
-#include "level/Records.h"
 #include "platform/Platform.h"
 #include "shell/GameMain.h"
 #include "shell/Options.h"
+#include "state/Records.h"
 #include "world/World.h"
 
 namespace {

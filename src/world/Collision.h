@@ -2,7 +2,7 @@
 // The rectangle and pixel contact tests. Both return an ObjectSideCode: 0 for no contact,
 // else one of bits 0/1 (B right of / left of A's centre) and one of bits 2/3 (B above or
 // level / below).
-#include "level/Records.h"
+#include "state/Records.h"
 
 enum ObjectSideBits : int {
     SideRight = 1,  // A's centre x < B's centre x

@@ -4,9 +4,9 @@
 
 #include "core/GameLog.h"
 #include "core/Numbers.h"
-#include "level/Records.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
+#include "state/Records.h"
 #include "world/Collision.h"
 #include "world/Movement.h"
 #include "world/World.h"

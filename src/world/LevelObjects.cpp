@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "core/Colour.h"
-#include "level/Records.h"
+#include "level/Animation.h"
 #include "shell/GameMain.h"
+#include "state/Records.h"
 #include "world/Movement.h"
 #include "world/World.h"
 

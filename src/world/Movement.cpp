@@ -4,6 +4,7 @@
 
 #include "core/Audio.h"
 #include "core/Numbers.h"
+#include "level/Animation.h"
 #include "level/LevelFile.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"

@@ -7,6 +7,7 @@
 #include "core/Audio.h"
 #include "core/Colour.h"
 #include "core/Sprites.h"
+#include "level/Animation.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
 #include "platform/InputDevices.h"

@@ -2,7 +2,7 @@
 // The hero's projectile and the one enemy shot.
 #include <cstdint>
 
-#include "level/Records.h"
+#include "state/Records.h"
 
 struct ProjectileObject : ObjectHead {
     int32_t direction;  // 1 flies left, 2 flies right

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "level/Records.h"
+#include "state/Records.h"
 #include "world/Projectiles.h"
 
 // HeroMotion values (5 is never used).

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "TextureCatalog.h"
+#include "level/Animation.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "level/Records.h"
+#include "state/Records.h"
 
 struct CompiledLevel {
     int number = 0;

@@ -268,11 +268,3 @@ extern int ScoringEntryCount;
 
 // Sets the counts of the five object tables to 0.
 void ClearObjectTables();
-
-// Points `frameRect` at a cell of the sheet, keeping the cell size.
-void SelectFrameCell(ObjectHead& head, int cell);
-// One animation tick: shows the cell of the position before the step; wraps when the
-// position passes `frameCount`.
-void AdvanceFrame(ObjectHead& head);
-// Draws the record's frame at its world position when any of it lies in the view.
-void DrawInView(const ObjectHead& head, uint32_t colour);
