@@ -43,8 +43,8 @@
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
+#include "state/Hero.h"
 #include "state/Records.h"
-#include "world/World.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "platform/KeyCodes.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/Contacts.h"
 #include "world/Movement.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 namespace {
 

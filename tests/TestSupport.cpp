@@ -21,7 +21,7 @@
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 namespace fs = std::filesystem;
 

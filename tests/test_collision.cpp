@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "state/Hero.h"
 #include "world/Collision.h"
-#include "world/World.h"
 
 namespace {
 

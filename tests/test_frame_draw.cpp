@@ -17,7 +17,7 @@
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "shell/Hud.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 namespace {
 

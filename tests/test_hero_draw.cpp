@@ -4,8 +4,8 @@
 
 #include "DrawingSupport.h"
 #include "core/Colour.h"
+#include "state/Hero.h"
 #include "world/HeroDraw.h"
-#include "world/World.h"
 
 namespace {
 

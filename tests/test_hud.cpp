@@ -6,7 +6,7 @@
 #include "DrawingSupport.h"
 #include "core/Colour.h"
 #include "shell/Hud.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/Ladders.h"
 #include "world/Movement.h"
-#include "world/World.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/GameLog.h"
 #include "level/Layers.h"
 #include "shell/GameMain.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 namespace {
 

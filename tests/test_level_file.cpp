@@ -9,6 +9,7 @@
 #include "core/GameLog.h"
 #include "level/LevelFile.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/World.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/LevelObjects.h"
 #include "world/Movement.h"
-#include "world/World.h"
 
 namespace {
 

@@ -93,6 +93,8 @@ pid_t StartGame(const std::string& dir, const std::string& display,
     dup2(out, 1);
     dup2(out, 2);
     setenv("DISPLAY", display.c_str(), 1);
+    // The X server, whatever driver other tests of this process asked SDL for.
+    unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // No graphics card here: the software renderer straight to the window.
     setenv("SDL_RENDER_DRIVER", "software", 1);

@@ -8,6 +8,7 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/World.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/ProfileScreen.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/HeroDraw.h"
 #include "world/Movement.h"
-#include "world/World.h"
 
 namespace {
 

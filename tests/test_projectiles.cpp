@@ -9,9 +9,9 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/HeroDraw.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 namespace {
 

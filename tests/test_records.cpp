@@ -5,8 +5,8 @@
 #include "assets/TextureStore.h"
 #include "core/Numbers.h"
 #include "level/Animation.h"
+#include "state/Hero.h"
 #include "state/Records.h"
-#include "world/World.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/SdlPlatform.h"
 #include "platform/Sound.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/World.h"
 
 namespace {

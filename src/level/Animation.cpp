@@ -3,7 +3,7 @@
 #include "assets/TextureStore.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 void SelectFrameCell(ObjectHead& head, int cell) {
     const int64_t w = static_cast<int64_t>(head.frameRect.right) - head.frameRect.left;

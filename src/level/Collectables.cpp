@@ -13,9 +13,9 @@
 #include "level/Animation.h"
 #include "shell/Font.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "state/Records.h"
 #include "world/Collision.h"
-#include "world/World.h"
 
 float TallyAnimation = 0;
 

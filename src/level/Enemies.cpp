@@ -15,9 +15,9 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/Collision.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 namespace {
 

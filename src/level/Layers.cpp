@@ -7,8 +7,8 @@
 #include "core/Sprites.h"
 #include "level/Animation.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "state/Records.h"
-#include "world/World.h"
 
 double LayerFactors[7];
 

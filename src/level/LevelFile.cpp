@@ -10,7 +10,7 @@
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 SavePointSnapshotData SavePointSnapshot;
 

@@ -19,10 +19,10 @@
 #include "shell/Hud.h"
 #include "shell/Menus.h"
 #include "shell/ProfileScreen.h"
+#include "state/Hero.h"
 #include "world/HeroDraw.h"
 #include "world/LevelObjects.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "shell/Options.h"
 #include "shell/ProfileScreen.h"
 #include "shell/StateDump.h"
+#include "state/Hero.h"
 #include "state/Records.h"
 #include "world/Contacts.h"
 #include "world/HeroDraw.h"
 #include "world/Movement.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 std::atomic<int32_t> GameState{TitleScreen};
 std::atomic<bool> LevelCompleted{false};

@@ -8,8 +8,8 @@
 #include "core/Numbers.h"
 #include "core/Sprites.h"
 #include "shell/Font.h"
+#include "state/Hero.h"
 #include "state/Records.h"
-#include "world/World.h"
 
 double HudAnimFrame = 0;
 double HudAnimStep = 0;

@@ -16,7 +16,7 @@
 #include "shell/Font.h"
 #include "shell/GameMain.h"
 #include "shell/ProfileScreen.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 const ScreenRect MainMenuItems[6] = {
     {250, 250, 400, 280}, {250, 295, 400, 330}, {250, 340, 400, 375},

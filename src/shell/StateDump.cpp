@@ -6,8 +6,8 @@
 #include "platform/Platform.h"
 #include "shell/GameMain.h"
 #include "shell/Options.h"
+#include "state/Hero.h"
 #include "state/Records.h"
-#include "world/World.h"
 
 namespace {
 

@@ -21,3 +21,5 @@ void ClearObjectTables() {
     CoveringObjectCount = 0;
     CollectableObjectCount = 0;
 }
+std::unique_ptr<ProjectileObject> Projectile;
+std::unique_ptr<ProjectileObject> EnemyProjectile;

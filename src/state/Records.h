@@ -4,6 +4,7 @@
 // fixed offset and pad and reserved bytes are carried through unchanged.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 #include "platform/Platform.h"
@@ -268,3 +269,16 @@ extern int ScoringEntryCount;
 
 // Sets the counts of the five object tables to 0.
 void ClearObjectTables();
+
+// The hero's shell and the enemy shot: a flying sprite.
+struct ProjectileObject : ObjectHead {
+    int32_t direction;  // 1 flies left, 2 flies right
+    float speed;
+    float damage;
+    int32_t exploding;
+    int32_t driftY;
+};
+
+// The one flying projectile of each side; the slot owns it, empty when none flies.
+extern std::unique_ptr<ProjectileObject> Projectile;
+extern std::unique_ptr<ProjectileObject> EnemyProjectile;

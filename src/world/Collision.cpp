@@ -5,7 +5,7 @@
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
 #include "core/Numbers.h"
-#include "world/World.h"
+#include "state/Hero.h"
 
 int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBottom, double bx,
                 double by, int bLeft, int bTop, int bRight, int bBottom, bool anchored) {

@@ -10,6 +10,7 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "state/Records.h"
 #include "world/Collision.h"
 #include "world/Movement.h"

@@ -4,8 +4,8 @@
 #include "core/Numbers.h"
 #include "core/Random.h"
 #include "core/Sprites.h"
+#include "state/Hero.h"
 #include "world/Projectiles.h"
-#include "world/World.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/Numbers.h"
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
+#include "state/Hero.h"
 #include "state/Records.h"
 #include "world/Collision.h"
 #include "world/Movement.h"
-#include "world/World.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "core/Colour.h"
 #include "level/Animation.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "state/Records.h"
 #include "world/Movement.h"
-#include "world/World.h"
 
 namespace {
 

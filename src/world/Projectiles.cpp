@@ -13,6 +13,7 @@
 #include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
+#include "state/Hero.h"
 #include "world/Collision.h"
 #include "world/World.h"
 
