@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 #include "assets/HighScores.h"
-#include "shell/GameMain.h"
 #include "shell/Menus.h"
+#include "state/Shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzScope scope;

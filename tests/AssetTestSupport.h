@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "core/GameLog.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 std::vector<uint32_t> SolidPixels(int w, int h, uint32_t argb);
 

@@ -8,9 +8,9 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/Audio.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 
 constexpr int kEnemySheet = 50;       // 250 x 400: 50 x 50 cells, five to a row
 constexpr int kPlatformSheet = 500;   // 1000 x 200

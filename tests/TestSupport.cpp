@@ -17,50 +17,21 @@
 #include "core/Audio.h"
 #include "core/GamePaths.h"
 #include "level/LevelFile.h"
-#include "platform/InputDevices.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
 #include "state/Hero.h"
+#include "state/Input.h"
+#include "state/State.h"
 
 namespace fs = std::filesystem;
 
 void ResetGlobalsForTest() {
     GameOptions = GameOptionSet();
-    GameState = TitleScreen;
-    MenuPage = MainItems;
-    LevelLoadState = LoadIdle;
-    InputReady = true;
-    LastInputTick = 0;
-    DeviceActive = true;
-    QuitRequested = false;
-    FullScreen = true;
-    GermanImages = 0;
-    CurrentLevel = 1;
-    LastLoadedLevel = 0;
-    LevelChoiceSelection = 1;
-    CurrentProfile = -1;
-    LevelCompleted = false;
-    GameCompleted = false;
-    SequenceImage = 0;
-    SequenceAlpha = 0;
-    PopupSize = 0;
-    PopupImage = 0;
-    WorldVisible = false;
-    OverlayFade = 0;
-    HighScoreName[0] = '\0';
-    NewProfileName[0] = '\0';
-    HoveredMenuItem = -1;
-    ReturnHeldOver = false;
-    FrameCount = 0;
-    LastFrameTick = 0;
-    std::memset(KeyboardState, 0, sizeof KeyboardState);
-    JoystickState = JoyState();
-    JoystickPresent = false;
-    JoystickCreated = false;
+    ResetAllState();
+    // What the loaders filled: no profiles, no save point, no pictures, no sounds.
     ProfileCount = 0;
     std::memset(ProfileTable, 0, sizeof ProfileTable);
-    ScoringEntryCount = 0;
     std::memset(&SavePointSnapshot, 0, sizeof SavePointSnapshot);
     if (Sys) ReleaseAllTextures();
     EmptyTextureTable();
@@ -68,24 +39,6 @@ void ResetGlobalsForTest() {
     ScreenImages = ScreenImageSet();
     for (PlatformSample*& s : SoundSamples) s = nullptr;
     CurrentSong = nullptr;
-    TitleFade = 0;
-    TitleFadeStep = 5;
-    TitleCycles = 0;
-    TitleTextAlpha = 10;
-    TitleTextStep = 10;
-    // Hero values not reset by the game's own resets.
-    StandingPlatform = nullptr;
-    DuckLevel = ActionLevel = FireLevel = LookDownFrames = 0;
-    BlockedLeft = BlockedRight = false;
-    HeroAnimFrame = 0;
-    IdleFrames = 0;
-    HeroIdle = false;
-    IdleAnimation = 0;
-    HeroTexture = 0;
-    HeroFrameRect = {0, 0, 0, 0};
-    JumpPhase = 0;
-    JumpStartCameraY = 0;
-    InvincibleFramesTotal = SpeedFramesTotal = 0;
     ResetGame();
     SetHeroHitBoxes();
 }

@@ -6,6 +6,7 @@
 #include "core/GameLog.h"
 #include "core/Random.h"
 #include "level/Collectables.h"
+#include "state/Shell.h"
 #include "world/Contacts.h"
 
 namespace {

@@ -4,8 +4,9 @@
 
 #include "LivingFixture.h"
 #include "core/Audio.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 #include "world/Contacts.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/GameLog.h"
 #include "core/Random.h"
 #include "level/Enemies.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
+#include "state/Input.h"
 
 namespace {
 

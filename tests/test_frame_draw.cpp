@@ -12,12 +12,12 @@
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "platform/ImageDecode.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "shell/Hud.h"
 #include "state/Hero.h"
+#include "state/Input.h"
 
 namespace {
 

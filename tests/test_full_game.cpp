@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "assets/HighScores.h"
 #include "assets/Profiles.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 namespace {
 

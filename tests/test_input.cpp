@@ -17,7 +17,7 @@
 #include "platform/SdlPlatform.h"
 #include "platform/SdlVirtualPad.h"
 #include "platform/Window.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "TestSupport.h"
 #include "core/GameLog.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 #include "world/Ladders.h"
 #include "world/Movement.h"
 

@@ -7,8 +7,8 @@
 #include "core/Colour.h"
 #include "core/GameLog.h"
 #include "level/Layers.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Shell.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Shell.h"
 #include "world/LevelObjects.h"
 #include "world/Movement.h"
 

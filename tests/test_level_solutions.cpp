@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 namespace {
 

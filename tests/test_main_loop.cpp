@@ -5,10 +5,10 @@
 #include "TestSupport.h"
 #include "assets/HighScores.h"
 #include "assets/Profiles.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
 #include "world/World.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "core/Audio.h"
 #include "core/Numbers.h"
 #include "level/LevelFile.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 #include "world/HeroDraw.h"
 #include "world/Movement.h"
 

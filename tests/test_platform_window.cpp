@@ -10,8 +10,9 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/IniFile.h"
 #include "platform/Window.h"
-#include "shell/GameMain.h"
 #include "shell/Menus.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "ScreenTestSupport.h"
 #include "core/Numbers.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/FrameDraw.h"
-#include "shell/GameMain.h"
 #include "shell/ProfileScreen.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 
 namespace {
 

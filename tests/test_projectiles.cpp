@@ -6,10 +6,10 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/Audio.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
 #include "world/HeroDraw.h"
 #include "world/Projectiles.h"
 

@@ -26,9 +26,9 @@
 #include "LevelSource.h"
 #include "TestSupport.h"
 #include "assets/Profiles.h"
-#include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/ProfileScreen.h"
+#include "state/Shell.h"
 
 namespace {
 

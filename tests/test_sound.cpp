@@ -15,8 +15,8 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
 #include "platform/Sound.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Shell.h"
 #include "world/World.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "platform/ImageDecode.h"
-#include "shell/GameMain.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 #include "world/Collision.h"
 
 namespace {

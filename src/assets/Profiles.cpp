@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "assets/SafeFile.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 PlayerProfile ProfileTable[kMaxProfiles];
 int ProfileCount = 0;

@@ -15,8 +15,8 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "platform/ImageDecode.h"
-#include "shell/GameMain.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 
 PlatformTexture* TextureTable[kTextureSlots];
 TextureInfo TextureInfoTable[kTextureSlots];

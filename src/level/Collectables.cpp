@@ -12,12 +12,10 @@
 #include "core/Sprites.h"
 #include "level/Animation.h"
 #include "shell/Font.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 #include "world/Collision.h"
-
-float TallyAnimation = 0;
 
 namespace {
 

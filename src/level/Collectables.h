@@ -1,7 +1,5 @@
 #pragma once
 // Items: flight, pickup effects, release, random drops, and the level-complete tally.
-extern float TallyAnimation;
-
 void UpdateCollectables();
 bool ApplyPickup(int i);
 void ReleaseItems(int n, double px, double py);

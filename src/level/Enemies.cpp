@@ -12,10 +12,10 @@
 #include "core/Random.h"
 #include "level/Animation.h"
 #include "level/Collectables.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 #include "world/Collision.h"
 #include "world/Projectiles.h"
 

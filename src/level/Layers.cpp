@@ -6,9 +6,9 @@
 #include "core/Numbers.h"
 #include "core/Sprites.h"
 #include "level/Animation.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 
 double LayerFactors[7];
 

@@ -4,12 +4,7 @@
 #include "core/GameLog.h"
 #include "platform/InputMapping.h"
 #include "platform/Window.h"
-#include "shell/GameMain.h"
-
-uint8_t KeyboardState[256];
-JoyState JoystickState;
-bool JoystickPresent = false;
-bool JoystickCreated = false;
+#include "state/Shell.h"
 
 namespace {
 

@@ -1,13 +1,7 @@
 #pragma once
-// The keyboard and the optional joystick, read once per frame.
-#include <cstdint>
+// The keyboard, the mouse and the optional joystick: their devices, read once per frame.
+#include "state/Input.h"
 
-#include "platform/Platform.h"
-
-extern uint8_t KeyboardState[256];
-extern JoyState JoystickState;
-extern bool JoystickPresent;
-extern bool JoystickCreated;
 
 bool CreateInputDevices();
 // A pad was plugged in or pulled out while the game runs (the JoystickAdded and JoystickRemoved
@@ -18,4 +12,3 @@ void ReadKeyboardState();
 // Polls the joystick; false when the poll failed.
 bool PollJoystickDevice();
 void ReadJoystickState();
-inline bool KeyDown(int code) { return (KeyboardState[code & 0xFF] & 0x80) != 0; }

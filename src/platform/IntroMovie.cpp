@@ -1,7 +1,7 @@
 #include "platform/IntroMovie.h"
 
 #include "platform/Platform.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 // The game window does not exist yet, so the movie opens a window of its own, full screen
 // unless the game runs in a window.

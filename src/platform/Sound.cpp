@@ -8,7 +8,7 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "platform/Window.h"
-#include "shell/GameMain.h"
+#include "state/Shell.h"
 
 
 namespace {

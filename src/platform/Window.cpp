@@ -15,13 +15,10 @@
 #include "core/Random.h"
 #include "platform/InputDevices.h"
 #include "platform/IntroMovie.h"
-#include "shell/GameMain.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
-
-float MouseX = 0;
-float MouseY = 0;
+#include "state/Shell.h"
 
 namespace {
 bool g_shutDown = false;

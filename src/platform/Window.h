@@ -2,9 +2,6 @@
 // Start-up of the platform, the window's messages, error boxes and shutdown.
 #include "platform/Platform.h"
 
-extern float MouseX;
-extern float MouseY;
-
 bool InitPlatform();
 void GameWindowProc(const PlatformEvent& event);
 [[noreturn]] void FatalError(const char* text);

@@ -28,35 +28,6 @@
 #include "world/Movement.h"
 #include "world/Projectiles.h"
 
-std::atomic<int32_t> GameState{TitleScreen};
-std::atomic<bool> LevelCompleted{false};
-int32_t MenuPage = MainItems;
-int32_t LevelLoadState = LoadIdle;
-bool InputReady = true;
-uint32_t LastInputTick = 0;
-bool DeviceActive = true;
-std::atomic<bool> QuitRequested{false};
-bool FullScreen = true;
-int GermanImages = 0;
-int CurrentLevel = 1;
-int LastLoadedLevel = 0;
-int LevelChoiceSelection = 1;
-int CurrentProfile = -1;
-bool GameCompleted = false;
-int SequenceImage = 0;
-uint8_t SequenceAlpha = 0;
-int PopupSize = 0;
-int PopupImage = 0;
-bool WorldVisible = false;
-float OverlayFade = 0;
-char HighScoreName[52] = "";
-char NewProfileName[13] = "";
-int HoveredMenuItem = -1;
-bool ReturnHeldOver = false;
-
-uint64_t FrameCount = 0;
-uint32_t LastFrameTick = 0;
-
 namespace {
 
 // The level timer's running flag; at most one timer runs.
@@ -405,16 +376,6 @@ void ResetGame() {
     ResetLevelState();
     TimeLeft = 300;
     ResetProfileButtons();
-}
-
-void ResetLevelState() {
-    HeroAlive = 1;
-    TimerActive = true;
-    LevelCompleted = false;
-    GameCompleted = false;
-    TimeLeft = 300;
-    OverlayFade = 0;
-    ResetHeroForLevel();
 }
 
 void StartLevel(int level) {

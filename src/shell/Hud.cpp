@@ -11,12 +11,6 @@
 #include "state/Hero.h"
 #include "state/Records.h"
 
-double HudAnimFrame = 0;
-double HudAnimStep = 0;
-float ShownEnergyWidth = 0;
-int ShownAmmo = 0;
-int ShownScore = 0;
-
 namespace {
 
 void DrawItems(int left, int top, int right, int bottom, int x, int y) {
@@ -49,11 +43,6 @@ int RunTowards(int shown, int target, int near, bool inclusive) {
 }
 
 }  // namespace
-
-void ResetHud() {
-    HudAnimFrame = 0;
-    HudAnimStep = 0.1;
-}
 
 void DrawHud() {
     int n = TruncInt(HudAnimFrame);

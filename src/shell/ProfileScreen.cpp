@@ -7,19 +7,12 @@
 #include "core/Colour.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "shell/Font.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
-
-ScreenRect OkButtonRect = {0, 0, 0, 0};
-ScreenRect NewButtonRect = {0, 0, 0, 0};
-ScreenRect DeleteButtonRect = {0, 0, 0, 0};
-char LastTypedChar = ' ';
-bool BackspaceLatch = false;
-float CaretPhase = 0;
+#include "state/Input.h"
 
 namespace {
 
@@ -131,12 +124,6 @@ ScreenRect ProfileRowRect(int index) {
     }
     const int top = 450 + 40 * (index - kProfileRowsInColumn);
     return {450, top, 750, top + 30};
-}
-
-void ResetProfileButtons() {
-    OkButtonRect = {600, 300, 700, 330};
-    NewButtonRect = {600, 350, 700, 380};
-    DeleteButtonRect = {600, 400, 700, 430};
 }
 
 void DrawProfileScreen() {

@@ -4,10 +4,10 @@
 
 #include "assets/Profiles.h"
 #include "platform/Platform.h"
-#include "shell/GameMain.h"
 #include "shell/Options.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 
 namespace {
 

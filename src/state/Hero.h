@@ -93,6 +93,8 @@ extern HitBox HeroStandBox;
 extern HitBox HeroDuckBox;
 extern HitBox HeroBox;
 
+// Every variable above back to its value at program start.
+void ResetHeroState();
 // The new-game start values (N) and the level-start values (L) of the variables above.
 void ResetHeroForNewGame();
 void ResetHeroForLevel();

@@ -1,18 +1,20 @@
 #include "state/Records.h"
 
 LevelObject LevelObjects[kMaxLevelObjects];
-int LevelObjectCount = 0;
+int LevelObjectCount;
 EnemyObject EnemyObjects[kMaxEnemyObjects];
-int EnemyObjectCount = 0;
+int EnemyObjectCount;
 ParallaxObject ParallaxObjects[kMaxParallaxObjects];
-int ParallaxObjectCount = 0;
+int ParallaxObjectCount;
 CoveringObject CoveringObjects[kMaxCoveringObjects];
-int CoveringObjectCount = 0;
+int CoveringObjectCount;
 CollectableObject CollectableObjects[kMaxCollectableObjects];
-int CollectableObjectCount = 0;
+int CollectableObjectCount;
 CollectableObject CollectableStartCopy[kMaxCollectableObjects];
 ScoringEntry ScoringTable[kMaxScoringEntries];
-int ScoringEntryCount = 0;
+int ScoringEntryCount;
+std::unique_ptr<ProjectileObject> Projectile;
+std::unique_ptr<ProjectileObject> EnemyProjectile;
 
 void ClearObjectTables() {
     LevelObjectCount = 0;
@@ -21,5 +23,10 @@ void ClearObjectTables() {
     CoveringObjectCount = 0;
     CollectableObjectCount = 0;
 }
-std::unique_ptr<ProjectileObject> Projectile;
-std::unique_ptr<ProjectileObject> EnemyProjectile;
+
+void ResetObjectTables() {
+    ClearObjectTables();
+    ScoringEntryCount = 0;
+    Projectile.reset();
+    EnemyProjectile.reset();
+}

@@ -269,6 +269,8 @@ extern int ScoringEntryCount;
 
 // Sets the counts of the five object tables to 0.
 void ClearObjectTables();
+// The tables, the scoring table and the projectile slots back to their state at program start.
+void ResetObjectTables();
 
 // The hero's shell and the enemy shot: a flying sprite.
 struct ProjectileObject : ObjectHead {

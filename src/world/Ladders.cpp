@@ -4,9 +4,9 @@
 
 #include "core/GameLog.h"
 #include "core/Numbers.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
 #include "state/Hero.h"
+#include "state/Input.h"
 #include "state/Records.h"
 #include "world/Collision.h"
 #include "world/Movement.h"

@@ -4,9 +4,9 @@
 
 #include "core/Colour.h"
 #include "level/Animation.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Shell.h"
 #include "world/Movement.h"
 
 namespace {

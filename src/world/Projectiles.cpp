@@ -10,10 +10,10 @@
 #include "level/Animation.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
-#include "platform/InputDevices.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameMain.h"
 #include "state/Hero.h"
+#include "state/Input.h"
+#include "state/Shell.h"
 #include "world/Collision.h"
 #include "world/World.h"
 
