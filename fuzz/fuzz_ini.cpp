@@ -2,7 +2,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/IniFile.h"
+#include "assets/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzScope scope;

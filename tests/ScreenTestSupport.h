@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
-#include "platform/Window.h"
+#include "shell/Window.h"
 
 class ScreenTest : public GameTest {
 protected:

@@ -23,7 +23,7 @@
 #include "core/Audio.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
-#include "platform/Sound.h"
+#include "shell/Sound.h"
 
 namespace {
 

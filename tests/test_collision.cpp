@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
+#include "level/Collision.h"
 #include "state/Hero.h"
-#include "world/Collision.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "DrawingSupport.h"
+#include "assets/Font.h"
 #include "core/Colour.h"
-#include "shell/Font.h"
 
 namespace {
 

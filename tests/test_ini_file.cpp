@@ -2,7 +2,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "platform/IniFile.h"
+#include "assets/IniFile.h"
 
 namespace {
 

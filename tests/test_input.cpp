@@ -11,12 +11,12 @@
 #include "AssetTestSupport.h"
 #include "TestSupport.h"
 #include "core/GameLog.h"
-#include "platform/InputDevices.h"
 #include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SdlVirtualPad.h"
-#include "platform/Window.h"
+#include "shell/InputDevices.h"
+#include "shell/Window.h"
 #include "state/Shell.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "assets/IniFile.h"
 #include "assets/TextureStore.h"
 #include "core/GamePaths.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/IniFile.h"
-#include "platform/Window.h"
+#include "shell/GraphicsDevice.h"
 #include "shell/Menus.h"
+#include "shell/Window.h"
 #include "state/Input.h"
 #include "state/Shell.h"
 

@@ -14,7 +14,7 @@
 #include "core/GameLog.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlPlatform.h"
-#include "platform/Sound.h"
+#include "shell/Sound.h"
 #include "state/Hero.h"
 #include "state/Shell.h"
 #include "world/World.h"

@@ -12,10 +12,10 @@
 #include "assets/TextureStore.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
+#include "level/Collision.h"
 #include "platform/ImageDecode.h"
 #include "state/Records.h"
 #include "state/Shell.h"
-#include "world/Collision.h"
 
 namespace {
 

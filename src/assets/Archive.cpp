@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/TextureStore.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "assets/Font.h"
 #include "assets/TextureStore.h"
 #include "core/Audio.h"
 #include "core/Colour.h"
@@ -11,11 +12,10 @@
 #include "core/Random.h"
 #include "core/Sprites.h"
 #include "level/Animation.h"
-#include "shell/Font.h"
+#include "level/Collision.h"
 #include "state/Hero.h"
 #include "state/Records.h"
 #include "state/Shell.h"
-#include "world/Collision.h"
 
 namespace {
 

@@ -12,12 +12,11 @@
 #include "core/Random.h"
 #include "level/Animation.h"
 #include "level/Collectables.h"
+#include "level/Collision.h"
 #include "platform/KeyCodes.h"
 #include "state/Hero.h"
 #include "state/Input.h"
 #include "state/Shell.h"
-#include "world/Collision.h"
-#include "world/Projectiles.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/Font.h"
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "core/Errors.h"
@@ -11,13 +12,12 @@
 #include "level/Collectables.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
-#include "platform/GraphicsDevice.h"
-#include "platform/InputDevices.h"
-#include "platform/Window.h"
-#include "shell/Font.h"
+#include "shell/GraphicsDevice.h"
 #include "shell/Hud.h"
+#include "shell/InputDevices.h"
 #include "shell/Menus.h"
 #include "shell/ProfileScreen.h"
+#include "shell/Window.h"
 #include "state/Hero.h"
 #include "state/Shell.h"
 #include "world/HeroDraw.h"

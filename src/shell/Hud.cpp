@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "assets/Font.h"
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
-#include "shell/Font.h"
 #include "state/Hero.h"
 #include "state/Records.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assets/Font.h"
 #include "assets/HighScores.h"
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
@@ -12,10 +13,9 @@
 #include "core/Numbers.h"
 #include "core/Sprites.h"
 #include "level/Animation.h"
-#include "platform/Window.h"
-#include "shell/Font.h"
 #include "shell/GameMain.h"
 #include "shell/ProfileScreen.h"
+#include "shell/Window.h"
 #include "state/Hero.h"
 #include "state/Input.h"
 

@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "assets/Font.h"
 #include "assets/Profiles.h"
 #include "assets/TextureStore.h"
 #include "core/Colour.h"
 #include "core/Numbers.h"
 #include "core/Sprites.h"
 #include "platform/KeyCodes.h"
-#include "platform/Window.h"
-#include "shell/Font.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
+#include "shell/Window.h"
 #include "state/Input.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "core/GameLog.h"
 #include "core/Numbers.h"
+#include "level/Collision.h"
 #include "platform/KeyCodes.h"
 #include "state/Hero.h"
 #include "state/Input.h"
 #include "state/Records.h"
-#include "world/Collision.h"
 #include "world/Movement.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include "core/Colour.h"
 #include "core/Sprites.h"
 #include "level/Animation.h"
+#include "level/Collision.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
 #include "platform/KeyCodes.h"
 #include "state/Hero.h"
 #include "state/Input.h"
 #include "state/Shell.h"
-#include "world/Collision.h"
 #include "world/World.h"
 
 namespace {

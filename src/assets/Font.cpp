@@ -1,4 +1,4 @@
-#include "shell/Font.h"
+#include "assets/Font.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "assets/IniFile.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "shell/Window.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "core/Random.h"
-#include "platform/InputDevices.h"
-#include "platform/IntroMovie.h"
+#include "shell/InputDevices.h"
+#include "shell/IntroMovie.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"

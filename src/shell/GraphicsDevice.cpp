@@ -1,10 +1,10 @@
-#include "platform/GraphicsDevice.h"
+#include "shell/GraphicsDevice.h"
 
+#include "assets/IniFile.h"
 #include "assets/TextureStore.h"
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "platform/IniFile.h"
 
 namespace {
 // A missing key keeps the value of the previous read in the run.

@@ -1,9 +1,9 @@
-#include "platform/InputDevices.h"
+#include "shell/InputDevices.h"
 
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "platform/InputMapping.h"
-#include "platform/Window.h"
+#include "shell/Window.h"
 #include "state/Shell.h"
 
 namespace {

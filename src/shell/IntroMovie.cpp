@@ -1,4 +1,4 @@
-#include "platform/IntroMovie.h"
+#include "shell/IntroMovie.h"
 
 #include "platform/Platform.h"
 #include "state/Shell.h"

@@ -1,4 +1,4 @@
-#include "world/Collision.h"
+#include "level/Collision.h"
 
 #include <algorithm>
 

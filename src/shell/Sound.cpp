@@ -1,4 +1,4 @@
-#include "platform/Sound.h"
+#include "shell/Sound.h"
 
 #include <cstdio>
 #include <string>
@@ -7,7 +7,7 @@
 #include "core/Audio.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
-#include "platform/Window.h"
+#include "shell/Window.h"
 #include "state/Shell.h"
 
 
