@@ -1,0 +1,198 @@
+// The drawn world must show no seam: ground pictures repeat without a visible step, variants
+// stand in for each other, and layer strips run on into their fills.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "TextureCatalog.h"
+#include "platform/ImageDecode.h"
+
+namespace {
+
+#ifdef SM_CONTENT_DIR
+const std::string kContent = SM_CONTENT_DIR;
+#else
+const std::string kContent;
+#endif
+
+const Image& Picture(const std::string& theme, const TextureEntry& e) {
+    static std::map<std::string, Image> cache;
+    const std::string member =
+        theme + "/" + TextureSubdirectory(e.id) + "/" + TextureFileName(e.id);
+    auto it = cache.find(member);
+    if (it == cache.end()) {
+        Image image;
+        if (!DecodeImageFile(kContent + "/" + member, image)) image = Image();
+        it = cache.emplace(member, std::move(image)).first;
+    }
+    return it->second;
+}
+
+// The mean difference, per channel on a 0-255 scale, between two lines of pixels: column
+// `a` and column `b` (or rows, when `rows`) within the box.
+double LineDifference(const Image& image, int left, int top, int width, int height, int a, int b,
+                      bool rows) {
+    const int n = rows ? width : height;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const int ax = rows ? left + i : left + a, ay = rows ? top + a : top + i;
+        const int bx = rows ? left + i : left + b, by = rows ? top + b : top + i;
+        const uint32_t p = image.argb[static_cast<std::size_t>(ay) * image.width + ax];
+        const uint32_t q = image.argb[static_cast<std::size_t>(by) * image.width + bx];
+        for (int shift = 0; shift < 32; shift += 8) {
+            sum += std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+        }
+    }
+    return sum / (4.0 * n);
+}
+
+// How much a picture jumps where it wraps around (its last line followed by its first),
+// against how much neighbouring lines inside it differ at most: a seam stands out from both.
+struct Wrap {
+    double seam;
+    double inside;
+};
+
+Wrap WrapOf(const Image& image, int left, int top, int width, int height, bool rows) {
+    const int lines = rows ? height : width;
+    std::vector<double> steps;
+    for (int i = 0; i + 1 < lines; ++i) {
+        steps.push_back(LineDifference(image, left, top, width, height, i, i + 1, rows));
+    }
+    std::sort(steps.begin(), steps.end());
+    // The 95th percentile: outlines that run along a line may make a few steps large.
+    const double inside = steps.empty() ? 0 : steps[steps.size() * 95 / 100];
+    return {LineDifference(image, left, top, width, height, lines - 1, 0, rows), inside};
+}
+
+bool IsGroundTile(const TextureEntry& e) {
+    const std::string name = e.name;
+    return (e.kind == TextureKind::Ground && name.find(".ground.") != std::string::npos) ||
+           e.kind == TextureKind::Earth;
+}
+
+// Fills repeat downwards as well: the earth's fill pictures, the old fill tile, the water and
+// the layers' fills.
+bool TilesDownwards(const TextureEntry& e) {
+    const std::string name = e.name;
+    const auto endsWith = [&](const char* s) {
+        const std::string tail = s;
+        return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".ground.fill") || endsWith(".earth") || endsWith(".earth.b") ||
+           endsWith(".fill") || endsWith(".water.deep");
+}
+
+}  // namespace
+
+TEST(ContentSeams, GroundAndFillsRepeatWithoutAStep) {
+    if (kContent.empty()) GTEST_SKIP() << "the build makes no content";
+    int checked = 0;
+    for (const std::string& theme : CatalogThemes()) {
+        for (const TextureEntry& e : ThemeTextures(theme)) {
+            const std::string name = e.name;
+            const bool layer = e.kind == TextureKind::Parallax &&
+                               (name.find(".far") != std::string::npos ||
+                                name.find(".middle") != std::string::npos ||
+                                name.find(".near.row") != std::string::npos ||
+                                name.rfind(".near") == name.size() - 5 ||
+                                name.find(".near.fill") != std::string::npos);
+            const bool water = name.find(".water.") != std::string::npos;
+            if (!IsGroundTile(e) && !layer && !water) continue;
+            SCOPED_TRACE(name);
+            const Image& image = Picture(theme, e);
+            ASSERT_EQ(image.width, e.ImageWidth());
+            // A sliced entry is one picture cut into cells: it repeats as a whole.
+            const bool sliced = e.strips > 1 || e.framesPerRow > 1;
+            const int w = sliced ? image.width : e.cellW, h = sliced ? image.height : e.cellH;
+            const Wrap across = WrapOf(image, 0, 0, w, h, false);
+            EXPECT_LE(across.seam, across.inside * 1.5 + 3) << "a step where it repeats sideways";
+            if (TilesDownwards(e)) {
+                const Wrap down = WrapOf(image, 0, 0, w, h, true);
+                EXPECT_LE(down.seam, down.inside * 1.5 + 3) << "a step where it repeats downwards";
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
+// Variants stand in for each other, and slices are their picture cut up: at every border they
+// meet their neighbours exactly as the first variant would.
+TEST(ContentSeams, EarthVariantsAndSlicesAgreeWithTheirPicture) {
+    if (kContent.empty()) GTEST_SKIP() << "the build makes no content";
+    for (const std::string& theme : CatalogThemes()) {
+        const auto find = [&](const std::string& piece) -> const Image& {
+            const TextureEntry* e = FindTextureByName(theme + "." + piece);
+            EXPECT_NE(e, nullptr) << piece;
+            return Picture(theme, *e);
+        };
+        struct Family {
+            const char* first;
+            const char* variant;  // or nullptr
+            const char* slices;
+        };
+        for (const Family& f : {Family{"skin", "skin.b", "skin.bit"}, Family{"top", nullptr, "top.bit"},
+                                Family{"earth", "earth.b", "earth.bit"},
+                                Family{"earth", nullptr, "earth.column"},
+                                Family{"earth", nullptr, "earth.row"}}) {
+            SCOPED_TRACE(theme + "." + f.slices);
+            const Image& a = find(f.first);
+            const Image& s = find(f.slices);
+            ASSERT_EQ(a.width, s.width);
+            ASSERT_EQ(a.height, s.height);
+            EXPECT_EQ(a.argb, s.argb) << "the slices are not their picture";
+            if (!f.variant) continue;
+            const Image& b = find(f.variant);
+            ASSERT_EQ(a.width, b.width);
+            ASSERT_EQ(a.height, b.height);
+            int differ = 0, differInside = 0;
+            for (int y = 0; y < a.height; ++y) {
+                for (int x = 0; x < a.width; ++x) {
+                    const bool border = x < 8 || x >= a.width - 8 ||
+                                        (a.height == a.width && (y < 8 || y >= a.height - 8));
+                    const std::size_t i = static_cast<std::size_t>(y) * a.width + x;
+                    (border ? differ : differInside) += a.argb[i] != b.argb[i];
+                }
+            }
+            EXPECT_EQ(differ, 0) << "the variant's border differs from the first's";
+            EXPECT_GT(differInside, a.width * a.height / 50) << "the variant looks the same";
+        }
+    }
+}
+
+// A layer strip's last row runs on into its fill's first row.
+TEST(ContentSeams, StripsRunOnIntoTheirFills) {
+    if (kContent.empty()) GTEST_SKIP() << "the build makes no content";
+    for (const std::string& theme : CatalogThemes()) {
+        for (const TextureEntry& e : ThemeTextures(theme)) {
+            const std::string name = e.name;
+            if (e.kind != TextureKind::Parallax || name.size() < 5 ||
+                name.compare(name.size() - 5, 5, ".fill") != 0) {
+                continue;
+            }
+            std::string strip = name.substr(0, name.size() - 5);
+            if (!FindTextureByName(strip)) strip += ".row";  // the first look's near strip
+            const TextureEntry* s = FindTextureByName(strip);
+            ASSERT_NE(s, nullptr) << name;
+            SCOPED_TRACE(name);
+            const Image& top = Picture(theme, *s);
+            const Image& fill = Picture(theme, e);
+            ASSERT_EQ(top.width, fill.width);
+            // The two rows put one over the other in a picture of two lines.
+            Image pair;
+            pair.width = top.width;
+            pair.height = 2;
+            pair.argb.assign(top.argb.end() - top.width, top.argb.end());
+            pair.argb.insert(pair.argb.end(), fill.argb.begin(), fill.argb.begin() + fill.width);
+            const Wrap inside = WrapOf(fill, 0, 0, fill.width, fill.height, true);
+            EXPECT_LE(LineDifference(pair, 0, 0, pair.width, 2, 0, 1, true), inside.inside * 1.5 + 3);
+        }
+    }
+}
