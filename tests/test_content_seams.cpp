@@ -1,5 +1,5 @@
-// The drawn world must show no seam: ground pictures repeat without a visible step, variants
-// stand in for each other, and layer strips run on into their fills.
+// The drawn world must show no seam and no edge: ground pictures repeat without a visible step,
+// and every level's layers reach down past the lowest view the level allows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelSource.h"
 #include "TestSupport.h"
 #include "TextureCatalog.h"
 #include "platform/ImageDecode.h"
@@ -193,6 +194,61 @@ TEST(ContentSeams, StripsRunOnIntoTheirFills) {
             pair.argb.insert(pair.argb.end(), fill.argb.begin(), fill.argb.begin() + fill.width);
             const Wrap inside = WrapOf(fill, 0, 0, fill.width, fill.height, true);
             EXPECT_LE(LineDifference(pair, 0, 0, pair.width, 2, 0, 1, true), inside.inside * 1.5 + 3);
+        }
+    }
+}
+
+namespace {
+
+struct Span {
+    double top, bottom;
+};
+
+}  // namespace
+
+// Wherever the camera can go, no layer behind the world ends in a straight bottom edge: under
+// every strip, across the width the view travels over it, its pieces reach down without a gap
+// to below the bottom of the lowest view (the view stops 3,300 pixels down, where a fall ends).
+TEST(ContentSeams, EveryLevelsLayersReachBelowTheLowestView) {
+    for (int level = 1; level <= 15; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string path = std::string(SM_SOURCE_DIR) + "/levels/level" + std::to_string(level) + ".lvl";
+        CompiledLevel compiled;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(CompileLevelSource(ReadFile(path), path, compiled, errors));
+        // The farthest the view goes to the right: the level's last solid thing.
+        double rightmost = 0;
+        for (const LevelObject& o : compiled.objects) {
+            if (o.solid) rightmost = std::max(rightmost, o.x + (o.frameRect.right - o.frameRect.left));
+        }
+        const double cameraMaxX = std::min(20000.0, rightmost);
+        for (int layer = 1; layer <= 3; ++layer) {
+            const double share = 1 + (layer - 4) * 0.2;  // of the camera's movement
+            const double lowest = 600 + 3300 * share;    // layer y at the screen's bottom
+            const double width = 800 + share * cameraMaxX;
+            std::map<int, std::vector<Span>> columns;   // 100-pixel columns of the layer
+            for (const ParallaxObject& p : compiled.parallax) {
+                if (p.layer != layer || p.frameRect.right - p.frameRect.left < 800) continue;
+                const double w = p.frameRect.right - p.frameRect.left;
+                const double h = p.frameRect.bottom - p.frameRect.top;
+                for (int c = static_cast<int>(std::ceil(p.x / 100)); (c + 1) * 100 <= p.x + w; ++c) {
+                    columns[c].push_back({p.y, p.y + h});
+                }
+            }
+            for (int c = 0; c * 100 < width; ++c) {
+                std::vector<Span>& spans = columns[c];
+                ASSERT_FALSE(spans.empty()) << "layer " << layer << " has nothing at x " << c * 100;
+                std::sort(spans.begin(), spans.end(),
+                          [](const Span& a, const Span& b) { return a.top < b.top; });
+                double reach = spans.front().bottom;
+                for (const Span& s : spans) {
+                    if (s.top > reach) break;
+                    reach = std::max(reach, s.bottom);
+                }
+                EXPECT_GE(reach, lowest) << "layer " << layer << " ends at y " << reach << " at x "
+                                         << c * 100;
+                if (reach < lowest) break;
+            }
         }
     }
 }
