@@ -17,7 +17,8 @@ using R = ItemRole;
 //   600-619 the drawn earth: surfaces, fills and their edges (see kEarthPeriod)
 //   2800-2808 parallax pieces; 2812-2815 the fills under the first look's far, middle and
 //   near strips; 2820-2835 and 2860-2875 the two other looks of the theme (sky, strips and
-//   their fills); 2850-2851 covering pieces; 2880-2881 water in front of the world (ice)
+//   their fills); 2850-2851 covering pieces; 2880-2881 water in front of the world (ice);
+//   2890-2891 two more skies, so that every level of a theme has a sky of its own
 //   3000-3021 collectables
 
 #define SM_ENEMIES(T, BRUTE_W, BRUTE_H)                                                         \
@@ -98,6 +99,10 @@ using R = ItemRole;
     {BASE + 15, T "." LOOK ".near.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0,        \
      R::None, 3}
 
+// A sky of its own for a level that shares its strips with another level of the theme.
+#define SM_SKY(ID, T, NAME)                                                                      \
+    {ID, T "." NAME ".sky", K::Parallax, 800, 600, 1, 0, 1, 1, false, 0, 0, R::None, 0}
+
 #define SM_LAYERS(T)                                                                             \
     {2800, T ".sky.light", K::Parallax, 200, 200, 1, 0, 1, 1, false, 0, 0, R::None, 0},         \
     {2801, T ".sky.cloud", K::Parallax, 300, 120, 1, 0, 1, 1, false, 0, 0, R::None, 1},         \
@@ -141,6 +146,8 @@ const std::vector<TextureEntry> kForest = {
     SM_LAYERS("forest"),
     SM_LOOK("forest", "wood", 2820),
     SM_LOOK("forest", "dusk", 2860),
+    SM_SKY(2890, "forest", "glade"),
+    SM_SKY(2891, "forest", "afternoon"),
     SM_ITEMS("forest"),
 };
 
@@ -151,6 +158,8 @@ const std::vector<TextureEntry> kCastle = {
     SM_LAYERS("castle"),
     SM_LOOK("castle", "hall", 2820),
     SM_LOOK("castle", "night", 2860),
+    SM_SKY(2890, "castle", "twilight"),
+    SM_SKY(2891, "castle", "throne"),
     SM_ITEMS("castle"),
 };
 
@@ -161,6 +170,8 @@ const std::vector<TextureEntry> kIce = {
     SM_LAYERS("ice"),
     SM_LOOK("ice", "cave", 2820),
     SM_LOOK("ice", "storm", 2860),
+    SM_SKY(2890, "ice", "dawn"),
+    SM_SKY(2891, "ice", "overcast"),
     // The sea: a band of water at the floes' waterline and the deep below it, both drawn in
     // front of the world so that what falls in sinks out of sight; the back of the water runs
     // behind the floes.

@@ -176,8 +176,12 @@ void SkyLight(cairo_t* cr, const Piece& p) {
         Moon(cr, 100, 100, 32);
         Stars(cr, 200, 200, 6, 271);
     } else {
-        Glow(cr, 100, 100, 98, Hex(0x9bffd8, 0.45));
-        Moon(cr, 100, 100, 32);
+        // A pale polar sun with its ring of light.
+        Glow(cr, 100, 100, 98, Hex(0xffffff, 0.5));
+        cairo_arc(cr, 100, 100, 62, 0, 2 * M_PI);
+        StrokePath(cr, Hex(0xffffff, 0.35), 3);
+        EllipsePath(cr, 100, 100, 26, 26);
+        FillRadial(cr, Hex(0xffffff), Hex(0xfff6c8), 92, 92, 30);
     }
 }
 
@@ -276,18 +280,15 @@ void PaintLevelBackground(cairo_t* cr, const std::string& theme) {
     if (theme == "castle") {
         Stars(cr, 800, 260, 50, 301);
     } else if (theme == "ice") {
-        Stars(cr, 800, 260, 70, 302);
-        for (int band = 0; band < 2; ++band) {
-            cairo_new_path(cr);
-            const double base = 90 + band * 40;
-            cairo_move_to(cr, -10, base);
-            for (double x = -10; x <= 810; x += 10)
-                cairo_line_to(cr, x, base + 25 * std::sin(x / 150.0 + band));
-            for (double x = 810; x >= -10; x -= 10)
-                cairo_line_to(cr, x, base + 70 + 25 * std::sin(x / 150.0 + band));
-            cairo_close_path(cr);
-            const Rgba c = band ? Hex(0x9b7bff) : Hex(0x5cffb5);
-            FillVertical(cr, Alpha(c, 0), Alpha(c, 0.3), base - 25, base + 95);
+        // A clear polar day: deep blue overhead, pale at the horizon, thin high wisps.
+        cairo_rectangle(cr, 0, 0, 800, 600);
+        FillVertical(cr, Hex(0x2f7fd0), Hex(0xdff6ff), 0, 600);
+        for (const Pt& c : {Pt{140, 120}, Pt{470, 70}, Pt{690, 170}}) {
+            cairo_save(cr);
+            cairo_translate(cr, c.x, c.y);
+            cairo_scale(cr, 3, 0.5);
+            Glow(cr, 0, 0, 40, Hex(0xffffff, 0.45));
+            cairo_restore(cr);
         }
     } else {
         Cloud(cr, 150, 140, 1.2, 0.7);

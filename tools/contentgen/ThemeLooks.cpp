@@ -249,8 +249,68 @@ void BushRow(cairo_t* cr, double baseY, int count, double minR, double maxR, con
 
 // ---- forest ----
 
+// Tall trunks that rise out of sight: their tops fade into the light under the canopy.
+void Trunks(cairo_t* cr, int count, double minW, double maxW, double ground, const Rgba& bark,
+            const Rgba& moss, uint32_t seed, double line) {
+    Rng rng(seed);
+    cairo_push_group(cr);
+    for (int i = 0; i < count; ++i) {
+        const double x = (i + rng.Range(0.15, 0.85)) * kW / count, w = rng.Range(minW, maxW);
+        const double lean = rng.Range(-8, 8);
+        Around([&](double s) {
+            const double cx = x + s;
+            cairo_new_path(cr);
+            // Roots flare out where the trunk meets the ground.
+            cairo_move_to(cr, cx - w * 1.1, ground + 6);
+            cairo_curve_to(cr, cx - w * 0.6, ground - 4, cx - w * 0.5, ground - 30, cx - w * 0.5 + lean * 0.3,
+                           ground - 60);
+            cairo_line_to(cr, cx - w * 0.45 + lean, -10);
+            cairo_line_to(cr, cx + w * 0.45 + lean, -10);
+            cairo_line_to(cr, cx + w * 0.5 + lean * 0.3, ground - 60);
+            cairo_curve_to(cr, cx + w * 0.5, ground - 30, cx + w * 0.6, ground - 4, cx + w * 1.1, ground + 6);
+            cairo_close_path(cr);
+            cairo_save(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
+            const Rgba lit = Shade(bark, 0.18), dark = Shade(bark, -0.3);
+            cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
+            cairo_pattern_add_color_stop_rgb(g, 0.45, bark.r, bark.g, bark.b);
+            cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            if (line > 0) StrokePath(cr, Alpha(kInk, 0.8), line);
+            else cairo_new_path(cr);
+            cairo_restore(cr);
+            // Bark furrows and a cloak of moss on the lit side.
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(cr, cx + k * w * 0.22 + lean * 0.5, 10);
+                cairo_curve_to(cr, cx + k * w * 0.25 + lean * 0.4, ground * 0.4, cx + k * w * 0.2, ground * 0.7,
+                               cx + k * w * 0.24, ground - 20);
+            }
+            StrokePath(cr, Alpha(Shade(bark, -0.45), 0.5), 2);
+            EllipsePath(cr, cx - w * 0.3, ground - 50, w * 0.25, 40);
+            SetColour(cr, Alpha(moss, 0.55));
+            cairo_fill(cr);
+        });
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, 110);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+}
+
 void ForestFar(cairo_t* cr, const Piece& p, int look) {
     const LookStyle st = Style(p, look);
+    if (look == 1) {
+        Strip(cr, p, look, Depth::Far, 210, [&] {
+            Trunks(cr, 9, 18, 30, 200, Hex(0x8fa88a), Hex(0xb8d49a), 601, 0);
+            Body(cr, [](double x) { return 196 + Wave(x, 8, 3, 0.4, 4, 7, 1.3); }, Shade(st.fill[0], 0.1),
+                 st.fill[0], 180, 260, 0);
+        });
+        return;
+    }
     Strip(cr, p, look, Depth::Far, 200, [&] {
         const Rgba back = Mix(st.fill[0], st.haze, 0.45);
         Body(cr, [](double x) { return 120 + Wave(x, 34, 2, 0.4, 14, 5, 1.3); }, Shade(back, 0.08), back,
@@ -277,6 +337,16 @@ void ForestFar(cairo_t* cr, const Piece& p, int look) {
 
 void ForestMiddle(cairo_t* cr, const Piece& p, int look) {
     const LookStyle st = Style(p, look);
+    if (look == 1) {
+        Strip(cr, p, look, Depth::Middle, 230, [&] {
+            Trunks(cr, 5, 44, 80, 230, Hex(0x6b5238), Hex(0x7fae4a), 603, 2.5);
+            // Undergrowth round the roots.
+            BushRow(cr, 232, 12, 16, 28, Hex(0x5f9a4a), Hex(0x3a6b33), 605);
+            Body(cr, [](double x) { return 246 + Wave(x, 5, 3, 0.4, 3, 8, 1.0); }, Shade(st.fill[1], 0.08),
+                 st.fill[1], 236, 290);
+        });
+        return;
+    }
     Strip(cr, p, look, Depth::Middle, 190, [&] {
         const Rgba hill = look == 2 ? Hex(0x433a63) : look == 1 ? Hex(0x4f7f50) : Hex(0x62ad58);
         Body(cr, [](double x) { return 150 + Wave(x, 30, 1, 0.7, 12, 4, 2.0); }, Shade(hill, 0.12), hill, 100,
@@ -287,8 +357,7 @@ void ForestMiddle(cairo_t* cr, const Piece& p, int look) {
             const double x = i * kW / 9 + rng.Range(0, 50), h = rng.Range(90, 150);
             const double y = 160 + Wave(x, 30, 1, 0.7, 12, 4, 2.0);
             Around([&](double s) {
-                if (look == 1 && i % 3 == 1) Pine(cr, x + s, y + 8, h * 1.2, Shade(leaves, -0.1), false);
-                else LeafyTree(cr, x + s, y + 8, h, leaves);
+                LeafyTree(cr, x + s, y + 8, h, leaves);
             });
         }
         if (look == 2) {
@@ -876,17 +945,31 @@ void IceNear(cairo_t* cr, const Piece& p, int look) {
 void IceSky(cairo_t* cr, const Piece& p, int look) {
     (void)p;
     if (look == 1) {
-        // Inside the ice: deep blue walls lit from within.
+        // Inside the ice: walls of great facets, light falling through cracks far above, and
+        // crystals glowing in the deep.
         cairo_rectangle(cr, 0, 0, 800, 600);
-        FillVertical(cr, Hex(0x0b2038), Hex(0x1f5a84), 0, 600);
+        FillVertical(cr, Hex(0x1b4f7a), Hex(0x0d2740), 0, 600);
         Rng rng(811);
-        for (int i = 0; i < 16; ++i) {
-            const double x = rng.Range(0, 800), w = rng.Range(40, 120);
-            PolygonPath(cr, {{x - w / 2, 0}, {x + w / 2, 0}, {x + rng.Range(-20, 20), rng.Range(80, 260)}});
-            FillVertical(cr, Hex(0x2f6f9c, 0.6), Hex(0x5fb8e0, 0.4), 0, 260);
+        for (int i = 0; i < 26; ++i) {
+            const double x = rng.Range(-40, 840), y = rng.Range(-40, 640), r = rng.Range(50, 120);
+            std::vector<Pt> pts;
+            for (int k = 0; k < 5; ++k) {
+                const double a = k * kTau / 5 + rng.Range(-0.3, 0.3);
+                pts.push_back({x + r * std::cos(a), y + r * std::sin(a) * 0.8});
+            }
+            PolygonPath(cr, pts);
+            SetColour(cr, Alpha(rng.Next() < 0.5 ? Hex(0x4fa3d6) : Hex(0x0a2238), rng.Range(0.12, 0.25)));
+            cairo_fill_preserve(cr);
+            StrokePath(cr, Hex(0x9fe4ff, 0.18), 2);
         }
-        for (int i = 0; i < 24; ++i) {
-            Glow(cr, rng.Range(0, 800), rng.Range(100, 600), rng.Range(20, 50), Hex(0x6fe8ff, 0.12));
+        for (int i = 0; i < 4; ++i) {
+            const double x = 100 + i * 200 + rng.Range(-40, 40);
+            PolygonPath(cr, {{x - 6, 0}, {x + 6, 0}, {x + 70, 600}, {x - 30, 600}});
+            FillVertical(cr, Hex(0xbff4ff, 0.22), Hex(0xbff4ff, 0), 0, 600);
+        }
+        for (int i = 0; i < 18; ++i) {
+            const double x = rng.Range(0, 800), y = rng.Range(200, 600);
+            Glow(cr, x, y, rng.Range(18, 40), Hex(0x6fe8ff, 0.18));
         }
         return;
     }
@@ -901,9 +984,96 @@ void IceSky(cairo_t* cr, const Piece& p, int look) {
     }
 }
 
+// The skies that give a level its own hour or weather over strips it shares.
+bool ExtraSky(cairo_t* cr, const Piece& p) {
+    const std::string& n = p.part;
+    auto gradient = [&](std::initializer_list<std::pair<double, uint32_t>> stops) {
+        cairo_rectangle(cr, 0, 0, 800, 600);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 600);
+        for (const auto& [at, rgb] : stops) {
+            const Rgba c = Hex(rgb);
+            cairo_pattern_add_color_stop_rgb(g, at, c.r, c.g, c.b);
+        }
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    };
+    Rng rng(901);
+    if (n == "glade.sky") {
+        // A clearing in the deep wood: gold light pouring in between far trunks.
+        gradient({{0, 0x3d6b34}, {0.35, 0x9cc26a}, {0.8, 0xf2e6a0}, {1, 0xf8efc0}});
+        for (int i = 0; i < 14; ++i) {
+            const double x = rng.Range(0, 800), w = rng.Range(10, 26);
+            cairo_rectangle(cr, x - w / 2, 0, w, 600);
+            FillVertical(cr, Hex(0x5f7f4a, 0.5), Hex(0xc8d89a, 0.15), 0, 600);
+        }
+        for (int i = 0; i < 6; ++i) {
+            const double x = 40 + i * 150;
+            PolygonPath(cr, {{x, -10}, {x + 50, -10}, {x + 260, 610}, {x + 150, 610}});
+            FillVertical(cr, Hex(0xfff6b0, 0.28), Hex(0xfff6b0, 0.05), 0, 600);
+        }
+        cairo_new_path(cr);
+        for (int i = 0; i < 18; ++i) {
+            EllipsePath(cr, i * 48 + rng.Range(-10, 10), rng.Range(0, 50), rng.Range(40, 70), rng.Range(30, 50));
+        }
+        PaintUnion(cr, Look{Hex(0x5a9a48), Hex(0x2c5a2e), kInk, 2.5}, -10, 110);
+        return true;
+    }
+    if (n == "afternoon.sky") {
+        // Late afternoon: warm light low in the west, clouds edged with gold.
+        gradient({{0, 0x5aa6e0}, {0.5, 0xa8d6ee}, {0.85, 0xffd9a0}, {1, 0xffe9c0}});
+        Sun(cr, 180, 250, 44, Hex(0xffc247));
+        for (const Pt& c : {Pt{420, 120}, Pt{650, 200}, Pt{90, 90}}) Cloud(cr, c.x, c.y, 1.3, 0.9, Hex(0xfff0d0));
+        return true;
+    }
+    if (n == "twilight.sky") {
+        // The last light: deep blue over a band of orange behind the far hills.
+        gradient({{0, 0x141b44}, {0.45, 0x3b3a7a}, {0.75, 0x9a5a8a}, {0.92, 0xf29a5a}, {1, 0xffc27a}});
+        Stars(cr, 800, 300, 60, 903);
+        Moon(cr, 640, 90, 30);
+        return true;
+    }
+    if (n == "throne.sky") {
+        // The throne room: deep red walls hung with tapestries, warm with candlelight.
+        gradient({{0, 0x1e0f18}, {0.5, 0x3d1a24}, {1, 0x2a1420}});
+        for (double x = 0; x < 800; x += 160) {
+            cairo_rectangle(cr, x + 40, 60, 80, 420);
+            FillVertical(cr, Hex(0x7a1f2e, 0.8), Hex(0x4a1220, 0.8), 60, 480);
+            cairo_rectangle(cr, x + 40, 60, 80, 420);
+            StrokePath(cr, Hex(0xc9a45a, 0.7), 3);
+            StarPath(cr, x + 80, 200, 5, 18, 8, 0);
+            SetColour(cr, Hex(0xc9a45a, 0.6));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 14; ++i) Glow(cr, rng.Range(0, 800), rng.Range(80, 560), rng.Range(20, 50), Hex(0xffb545, 0.18));
+        return true;
+    }
+    if (n == "dawn.sky") {
+        // Dawn over the bay: violet going to rose and gold at the sea's rim.
+        gradient({{0, 0x3a3f8a}, {0.45, 0xb07ab8}, {0.8, 0xffb08a}, {1, 0xffe2a8}});
+        Glow(cr, 520, 470, 200, Hex(0xfff0c0, 0.6));
+        for (const Pt& c : {Pt{200, 150}, Pt{600, 110}}) Cloud(cr, c.x, c.y, 1.5, 0.7, Hex(0xffc8c0));
+        return true;
+    }
+    if (n == "overcast.sky") {
+        // A white day in the mountains: low grey cloud and snow falling.
+        gradient({{0, 0x8a9ab4}, {0.6, 0xc6d2e2}, {1, 0xe8eef6}});
+        for (int i = 0; i < 9; ++i) Cloud(cr, rng.Range(0, 800), rng.Range(20, 260), rng.Range(1.6, 2.6), 0.5, Hex(0xdde6f2));
+        for (int i = 0; i < 70; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, rng.Range(0, 800), rng.Range(0, 600));
+            Snowflake(cr, rng.Range(2, 3.5), i);
+            cairo_restore(cr);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PaintLook(cairo_t* cr, const Piece& p) {
+    if (ExtraSky(cr, p)) return true;
     const int look = LookIndex(p);
     gStripH = p.entry->cellH == 600 ? 600 : 300;
     const std::string& part = p.part;
