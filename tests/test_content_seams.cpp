@@ -168,7 +168,7 @@ TEST(ContentSeams, EarthVariantsAndSlicesAgreeWithTheirPicture) {
     }
 }
 
-// A layer strip's last row runs on into its fill's first row.
+// A layer strip's last row runs on into its fill's first row, and its first row is clear.
 TEST(ContentSeams, StripsRunOnIntoTheirFills) {
     if (kContent.empty()) GTEST_SKIP() << "the build makes no content";
     for (const std::string& theme : CatalogThemes()) {
@@ -194,6 +194,11 @@ TEST(ContentSeams, StripsRunOnIntoTheirFills) {
             pair.argb.insert(pair.argb.end(), fill.argb.begin(), fill.argb.begin() + fill.width);
             const Wrap inside = WrapOf(fill, 0, 0, fill.width, fill.height, true);
             EXPECT_LE(LineDifference(pair, 0, 0, pair.width, 2, 0, 1, true), inside.inside * 1.5 + 3);
+            // At its other end a strip fades out or meets the sky with its skyline: its first
+            // row is clear, or a camera above it would see a straight top edge.
+            int solid = 0;
+            for (int x = 0; x < top.width; ++x) solid += (top.argb[x] >> 24) != 0;
+            EXPECT_EQ(solid, 0) << strip << " has a straight top edge";
         }
     }
 }

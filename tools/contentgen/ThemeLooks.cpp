@@ -294,7 +294,7 @@ void Trunks(cairo_t* cr, int count, double minW, double maxW, double ground, con
         });
     }
     cairo_pop_group_to_source(cr);
-    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, 110);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 3, 0, 113);
     cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
     cairo_mask(cr, fade);
@@ -362,8 +362,11 @@ void ForestMiddle(cairo_t* cr, const Piece& p, int look) {
         }
         if (look == 2) {
             // Evening light on the trees' west sides.
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
             cairo_rectangle(cr, 0, 0, kW, gStripH);
             FillVertical(cr, Hex(0xff9a5a, 0.18), Hex(0xff9a5a, 0), 0, 200);
+            cairo_restore(cr);
         }
         Body(cr, [](double x) { return 230 + Wave(x, 8, 3, 0.3, 5, 9, 1.1); }, Shade(st.fill[1], 0.08),
              st.fill[1], 200, 290);
@@ -491,7 +494,7 @@ void CastleFar(cairo_t* cr, const Piece& p, int look) {
         // The hall's far wall: tall arched windows full of moonlight, fading up into the vault.
         Strip(cr, p, look, Depth::Far, 230, [&] {
             cairo_rectangle(cr, 0, 0, kW, gStripH);
-            FillVertical(cr, Alpha(st.fill[0], 0), st.fill[0], 0, 60);
+            FillVertical(cr, Alpha(st.fill[0], 0), st.fill[0], 3, 63);
             for (double wx : {100.0, 300.0, 500.0, 700.0}) {
                 cairo_new_path(cr);
                 cairo_move_to(cr, wx - 36, 250);
@@ -606,8 +609,18 @@ void CastleMiddle(cairo_t* cr, const Piece& p, int look) {
                 cairo_arc(cr, ax + 100, 96, 76, M_PI, 0);
                 StrokePath(cr, Alpha(Shade(stone, 0.3), 0.6), 4);
             }
-            cairo_rectangle(cr, -10, 0, kW + 20, 14);
-            FillVertical(cr, Alpha(st.fill[1], 1), Alpha(st.fill[1], 0), 0, 14);
+            // The wall over the arches fades up into the dark of the vault.
+            cairo_save(cr);
+            cairo_rectangle(cr, -10, 0, kW + 20, 60);
+            cairo_clip(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_pattern_t* fade = cairo_pattern_create_linear(0, 3, 0, 63);
+            cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+            cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+            cairo_set_source(cr, fade);
+            cairo_paint(cr);
+            cairo_pattern_destroy(fade);
+            cairo_restore(cr);
             for (double ax = 0; ax <= kW; ax += 200) {
                 Around([&](double s) {
                     if (ax + s < -60 || ax + s > kW + 60) return;
@@ -779,9 +792,11 @@ void IceFar(cairo_t* cr, const Piece& p, int look) {
         // The far sea with pale bergs and a glacier coast on the horizon: soft, hazy, no ink.
         Strip(cr, p, look, Depth::Far, 200, [&] {
             Mountains(cr, kW, 150, 175, 110, kW, Mix(Hex(0xc4e6f7), st.haze, 0.5), true, 205);
-            cairo_rectangle(cr, 0, 0, kW, 180);
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
             SetColour(cr, Alpha(st.haze, 0.35));
-            cairo_fill(cr);
+            cairo_paint(cr);
+            cairo_restore(cr);
             SeaIn(cr, 170, Mix(st.fill[0], kWhite, 0.35), st.fill[0], 721, 18);
             Rng rng(723);
             for (int i = 0; i < 6; ++i) {
@@ -797,7 +812,7 @@ void IceFar(cairo_t* cr, const Piece& p, int look) {
         // The cave's far wall: ribs of blue ice.
         Strip(cr, p, look, Depth::Far, 210, [&] {
             cairo_rectangle(cr, 0, 0, kW, gStripH);
-            FillVertical(cr, Alpha(st.fill[0], 0), st.fill[0], 0, 80);
+            FillVertical(cr, Alpha(st.fill[0], 0), st.fill[0], 3, 83);
             Rng rng(731);
             for (int i = 0; i < 14; ++i) {
                 const double x = i * kW / 14 + rng.Range(0, 30), w = rng.Range(24, 46);
@@ -813,8 +828,11 @@ void IceFar(cairo_t* cr, const Piece& p, int look) {
     // The storm: black mountains half lost in driving snow.
     Strip(cr, p, look, Depth::Far, 200, [&] {
         Mountains(cr, kW, 170, gStripH, 170, kW, Hex(0x4a5470), true, 741);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
         cairo_rectangle(cr, 0, 0, kW, gStripH);
         FillVertical(cr, Alpha(st.haze, 0.45), Alpha(st.haze, 0.2), 0, 200);
+        cairo_restore(cr);
     });
 }
 
