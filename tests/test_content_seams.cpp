@@ -168,8 +168,8 @@ TEST(ContentSeams, EarthVariantsAndSlicesAgreeWithTheirPicture) {
     }
 }
 
-// A layer strip's last row runs on into its fill's first row, and its first row is clear.
-TEST(ContentSeams, StripsRunOnIntoTheirFills) {
+// A layer strip's body runs on into its fill, and the strip's first row is clear.
+TEST(ContentSeams, StripsRunOnIntoTheirBodiesAndFills) {
     if (kContent.empty()) GTEST_SKIP() << "the build makes no content";
     for (const std::string& theme : CatalogThemes()) {
         for (const TextureEntry& e : ThemeTextures(theme)) {
@@ -178,27 +178,36 @@ TEST(ContentSeams, StripsRunOnIntoTheirFills) {
                 name.compare(name.size() - 5, 5, ".fill") != 0) {
                 continue;
             }
-            std::string strip = name.substr(0, name.size() - 5);
-            if (!FindTextureByName(strip)) strip += ".row";  // the first look's near strip
-            const TextureEntry* s = FindTextureByName(strip);
-            ASSERT_NE(s, nullptr) << name;
+            const std::string base = name.substr(0, name.size() - 5);
+            const TextureEntry* strip = FindTextureByName(base);
+            if (!strip) strip = FindTextureByName(base + ".row");  // the first look's near strip
+            const TextureEntry* body = FindTextureByName(base + ".body");
+            ASSERT_TRUE(strip && body) << name;
             SCOPED_TRACE(name);
-            const Image& top = Picture(theme, *s);
             const Image& fill = Picture(theme, e);
-            ASSERT_EQ(top.width, fill.width);
-            // The two rows put one over the other in a picture of two lines.
-            Image pair;
-            pair.width = top.width;
-            pair.height = 2;
-            pair.argb.assign(top.argb.end() - top.width, top.argb.end());
-            pair.argb.insert(pair.argb.end(), fill.argb.begin(), fill.argb.begin() + fill.width);
             const Wrap inside = WrapOf(fill, 0, 0, fill.width, fill.height, true);
-            EXPECT_LE(LineDifference(pair, 0, 0, pair.width, 2, 0, 1, true), inside.inside * 1.5 + 3);
+            const Image* chain[3] = {&Picture(theme, *strip), &Picture(theme, *body), &fill};
+            // The strip and its body are one picture cut in two; the body must run on into the
+            // fill, which is drawn on its own.
+            for (int i = 1; i < 2; ++i) {
+                const Image& upper = *chain[i];
+                const Image& lower = *chain[i + 1];
+                ASSERT_EQ(upper.width, lower.width);
+                // The two rows put one over the other in a picture of two lines.
+                Image pair;
+                pair.width = upper.width;
+                pair.height = 2;
+                pair.argb.assign(upper.argb.end() - upper.width, upper.argb.end());
+                pair.argb.insert(pair.argb.end(), lower.argb.begin(), lower.argb.begin() + lower.width);
+                EXPECT_LE(LineDifference(pair, 0, 0, pair.width, 2, 0, 1, true), inside.inside * 1.5 + 3)
+                    << "a step from the body into the fill";
+            }
             // At its other end a strip fades out or meets the sky with its skyline: its first
             // row is clear, or a camera above it would see a straight top edge.
+            const Image& top = *chain[0];
             int solid = 0;
             for (int x = 0; x < top.width; ++x) solid += (top.argb[x] >> 24) != 0;
-            EXPECT_EQ(solid, 0) << strip << " has a straight top edge";
+            EXPECT_EQ(solid, 0) << strip->name << " has a straight top edge";
         }
     }
 }

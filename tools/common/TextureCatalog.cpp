@@ -85,13 +85,22 @@ using R = ItemRole;
     {620, T ".under.right", K::EarthEdge, 160, 80, 1, 0, 1, 1, false, 0, 0, R::None, -1}
 
 // A look of a theme: its own sky (layer 0), far, middle and near strips that repeat every 800
-// pixels, and under each strip a fill that carries it down as far as any view can reach.
+// pixels, and under each strip a fill that carries it down as far as any view can reach. Each
+// strip is cut where its picture turns solid: the part with the skyline, then its body, which
+// the renderer can copy instead of blending (the near strip's body is a deep hedge, rampart or
+// sea, so a low view beside the ground shows that before bare earth).
 #define SM_LOOK(T, LOOK, BASE)                                                                   \
     {BASE, T "." LOOK ".sky", K::Parallax, 800, 600, 1, 0, 1, 1, false, 0, 0, R::None, 0},      \
-    {BASE + 2, T "." LOOK ".far", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None, 1},  \
-    {BASE + 3, T "." LOOK ".middle", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None,   \
+    {BASE + 2, T "." LOOK ".far", K::Parallax, 800, 210, 1, 0, 1, 1, false, 0, 0, R::None, 1},  \
+    {BASE + 3, T "." LOOK ".middle", K::Parallax, 800, 240, 1, 0, 1, 1, false, 0, 0, R::None,   \
      2},                                                                                         \
-    {BASE + 5, T "." LOOK ".near", K::Parallax, 800, 600, 1, 0, 1, 1, false, 0, 0, R::None, 3}, \
+    {BASE + 5, T "." LOOK ".near", K::Parallax, 800, 190, 1, 0, 1, 1, false, 0, 0, R::None, 3}, \
+    {BASE + 6, T "." LOOK ".far.body", K::Parallax, 800, 90, 1, 0, 1, 1, false, 0, 0, R::None,  \
+     1},                                                                                         \
+    {BASE + 7, T "." LOOK ".middle.body", K::Parallax, 800, 60, 1, 0, 1, 1, false, 0, 0,        \
+     R::None, 2},                                                                                \
+    {BASE + 8, T "." LOOK ".near.body", K::Parallax, 800, 410, 1, 0, 1, 1, false, 0, 0,         \
+     R::None, 3},                                                                                \
     {BASE + 12, T "." LOOK ".far.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0,         \
      R::None, 1},                                                                                \
     {BASE + 13, T "." LOOK ".middle.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0,      \
@@ -106,13 +115,16 @@ using R = ItemRole;
 #define SM_LAYERS(T)                                                                             \
     {2800, T ".sky.light", K::Parallax, 200, 200, 1, 0, 1, 1, false, 0, 0, R::None, 0},         \
     {2801, T ".sky.cloud", K::Parallax, 300, 120, 1, 0, 1, 1, false, 0, 0, R::None, 1},         \
-    {2802, T ".far", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None, 1},               \
-    {2803, T ".middle", K::Parallax, 800, 300, 1, 0, 1, 1, false, 0, 0, R::None, 2},            \
+    {2802, T ".far", K::Parallax, 800, 210, 1, 0, 1, 1, false, 0, 0, R::None, 1},               \
+    {2803, T ".middle", K::Parallax, 800, 240, 1, 0, 1, 1, false, 0, 0, R::None, 2},            \
     {2804, T ".near.tree", K::Parallax, 200, 320, 5, 0, 5, 2, true, 0.15f, 0, R::None, 3},      \
-    {2805, T ".near.row", K::Parallax, 800, 600, 1, 0, 1, 1, false, 0, 0, R::None, 3},          \
+    {2805, T ".near.row", K::Parallax, 800, 190, 1, 0, 1, 1, false, 0, 0, R::None, 3},          \
     {2806, T ".front.grass", K::Parallax, 300, 120, 5, 0, 5, 2, true, 0.15f, 0, R::None, 5},    \
     {2807, T ".front.frame", K::Parallax, 300, 300, 1, 0, 1, 1, false, 0, 0, R::None, 6},       \
     {2808, T ".drift", K::Parallax, 200, 200, 5, 0, 10, 1, true, 0.2f, 0, R::None, 2},          \
+    {2809, T ".far.body", K::Parallax, 800, 90, 1, 0, 1, 1, false, 0, 0, R::None, 1},           \
+    {2810, T ".middle.body", K::Parallax, 800, 60, 1, 0, 1, 1, false, 0, 0, R::None, 2},        \
+    {2811, T ".near.body", K::Parallax, 800, 410, 1, 0, 1, 1, false, 0, 0, R::None, 3},         \
     {2812, T ".far.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0, R::None, 1},          \
     {2813, T ".middle.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0, R::None, 2},       \
     {2815, T ".near.fill", K::Parallax, 800, 400, 1, 0, 1, 1, false, 0, 0, R::None, 3},         \

@@ -170,7 +170,9 @@ void Strip(cairo_t* cr, const Piece& p, int look, Depth depth, double from,
     // Air between the eye and the strip: the farther, the more its colours give way to the
     // haze, so the playfield in front always reads first.
     const LookStyle st = Style(p, look);
-    const double haze = depth == Depth::Far ? 0.38 : depth == Depth::Middle ? 0.2 : 0.0;
+    double haze = depth == Depth::Far ? 0.38 : depth == Depth::Middle ? 0.2 : 0.0;
+    // Against a low sun the near things are dark shapes; only the far ones take the glow.
+    if (p.forest() && look == 2 && depth == Depth::Middle) haze = 0.08;
     const double dusk = p.castle() && depth == Depth::Near ? 0.4 : 0.0;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
@@ -352,12 +354,14 @@ void ForestMiddle(cairo_t* cr, const Piece& p, int look) {
         Body(cr, [](double x) { return 150 + Wave(x, 30, 1, 0.7, 12, 4, 2.0); }, Shade(hill, 0.12), hill, 100,
              260);
         Rng rng(621 + look);
-        const Rgba leaves = look == 2 ? Hex(0x3a3358) : look == 1 ? Hex(0x3f7343) : Hex(0x4f9f3f);
+        const Rgba leaves = look == 2 ? Hex(0x2e2846) : look == 1 ? Hex(0x3f7343) : Hex(0x4f9f3f);
         for (int i = 0; i < 9; ++i) {
             const double x = i * kW / 9 + rng.Range(0, 50), h = rng.Range(90, 150);
             const double y = 160 + Wave(x, 30, 1, 0.7, 12, 4, 2.0);
             Around([&](double s) {
-                LeafyTree(cr, x + s, y + 8, h, leaves);
+                // At dusk the wood is a row of dark firs and oaks against the glow.
+                if (look == 2) Pine(cr, x + s, y + 8, h * (i % 2 ? 0.95 : 1.1), leaves, false);
+                else LeafyTree(cr, x + s, y + 8, h, leaves);
             });
         }
         if (look == 2) {
@@ -1088,31 +1092,59 @@ bool ExtraSky(cairo_t* cr, const Piece& p) {
     return false;
 }
 
+using Painter = void (*)(cairo_t*, const Piece&, int);
+const Painter kPainters[3][4] = {{ForestSky, ForestFar, ForestMiddle, ForestNear},
+                                 {CastleSky, CastleFar, CastleMiddle, CastleNear},
+                                 {IceSky, IceFar, IceMiddle, IceNear}};
+
+int ThemeIndex(const Piece& p) { return p.forest() ? 0 : p.castle() ? 1 : 2; }
+
+// Where each strip's picture is cut into the part with the skyline and its body.
+double CutOf(Depth depth) { return depth == Depth::Far ? 210 : depth == Depth::Middle ? 240 : 190; }
+
+// The whole picture of a strip (300 high, the near one 600), drawn once.
+cairo_surface_t* StripPicture(const Piece& p, int look, Depth depth) {
+    static std::map<std::string, cairo_surface_t*> cache;
+    const std::string key = p.theme + std::to_string(look) + std::to_string(static_cast<int>(depth));
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    gStripH = depth == Depth::Near ? 600 : 300;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, gStripH);
+    cairo_t* c = cairo_create(s);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+    kPainters[ThemeIndex(p)][1 + static_cast<int>(depth)](c, p, look);
+    cairo_destroy(c);
+    cache[key] = s;
+    return s;
+}
+
 }  // namespace
 
 bool PaintLook(cairo_t* cr, const Piece& p) {
     if (ExtraSky(cr, p)) return true;
     const int look = LookIndex(p);
-    gStripH = p.entry->cellH == 600 ? 600 : 300;
     const std::string& part = p.part;
-    const std::string piece = look == 0 ? part : part.substr(part.find('.') + 1);
-    Depth depth;
-    if (piece == "far.fill") depth = Depth::Far;
-    else if (piece == "middle.fill") depth = Depth::Middle;
-    else if (piece == "near.fill") depth = Depth::Near;
-    else {
-        const bool far = piece == "far", middle = piece == "middle";
-        const bool near = piece == "near" || (look == 0 && piece == "near.row");
-        const bool sky = look != 0 && piece == "sky";
-        if (!far && !middle && !near && !sky) return false;
-        using Painter = void (*)(cairo_t*, const Piece&, int);
-        Painter painters[3][4] = {{ForestSky, ForestFar, ForestMiddle, ForestNear},
-                                  {CastleSky, CastleFar, CastleMiddle, CastleNear},
-                                  {IceSky, IceFar, IceMiddle, IceNear}};
-        const int theme = p.forest() ? 0 : p.castle() ? 1 : 2;
-        painters[theme][sky ? 0 : far ? 1 : middle ? 2 : 3](cr, p, look);
+    std::string piece = look == 0 ? part : part.substr(part.find('.') + 1);
+    if (look != 0 && piece == "sky") {
+        kPainters[ThemeIndex(p)][0](cr, p, look);
         return true;
     }
-    FillSlice(cr, FillTexture(p, look, depth), 0, 0, kFillH);
+    const auto endsWith = [&](const char* tail) {
+        const std::string t = tail;
+        return piece.size() > t.size() && piece.compare(piece.size() - t.size(), t.size(), t) == 0;
+    };
+    const bool fill = endsWith(".fill"), body = endsWith(".body");
+    if (fill || body) piece = piece.substr(0, piece.size() - 5);
+    if (look == 0 && piece == "near.row") piece = "near";
+    if (piece != "far" && piece != "middle" && piece != "near") return false;
+    const Depth depth = piece == "far" ? Depth::Far : piece == "middle" ? Depth::Middle : Depth::Near;
+    if (fill) {
+        FillSlice(cr, FillTexture(p, look, depth), 0, 0, kFillH);
+        return true;
+    }
+    // A strip and its body are the two parts of one picture.
+    cairo_set_source_surface(cr, StripPicture(p, look, depth), 0, body ? -CutOf(depth) : 0);
+    cairo_paint(cr);
     return true;
 }
