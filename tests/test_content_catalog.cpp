@@ -105,7 +105,9 @@ TEST(TextureCatalog, EntriesFollowTheRulesTheGameReadsThemBy) {
                 EXPECT_EQ(e.ImageHeight(), kCollectableSize);
             } else if (e.stripLength * e.strips > 1 && !IsEnemy(e.kind) &&
                        e.kind != TextureKind::Door && e.kind != TextureKind::Container &&
-                       e.kind != TextureKind::CrumbleSheet) {
+                       e.kind != TextureKind::CrumbleSheet && e.kind != TextureKind::Earth &&
+                       e.kind != TextureKind::EarthEdge) {
+                // (The earth's cells are slices of one picture, never played as a strip.)
                 EXPECT_TRUE(e.spareCell) << "a looping strip shows one cell past its end";
             }
             if (e.partnerId != 0) {

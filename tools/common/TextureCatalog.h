@@ -27,6 +27,8 @@ enum class TextureKind {
     TwoSheetEnemy,// ids 400 and 401: walk, wind-up, strike, one sheet per facing
     Parallax,     // a layer piece; `strips` 2 means a swaying pair (leftward, rightward)
     Covering,     // a piece on the world plane in front of the hero
+    Earth,        // drawn earth (or water) laid on the world grid: cells of one endless picture
+    EarthEdge,    // where drawn earth ends: caps, sides, the foot of a cliff, an underside
     Collectable,  // 500 x 500: burst cells 0-19 of 100 x 100, then the item's own strip
 };
 
@@ -70,6 +72,17 @@ struct TextureEntry {
     int ImageWidth() const;
     int ImageHeight() const;
 };
+
+// The drawn earth is one endless picture that repeats every kEarthPeriod pixels both ways. Its
+// pieces are cells of that picture and lie on the world grid: a cell showing the picture's
+// pixels from (u, v) is placed where x mod kEarthPeriod = u and y mod kEarthPeriod = v, so
+// neighbouring pieces continue each other whatever run of ground they belong to. Columns are
+// kEarthColumn pixels wide and rows kEarthRow pixels high; full tiles need both coordinates on
+// the period. Surface pieces (grass, snow, cobbles) sit at the height of their ground and only
+// their x follows the grid.
+constexpr int kEarthPeriod = 400;
+constexpr int kEarthColumn = 100;
+constexpr int kEarthRow = 50;
 
 constexpr int kCollectableSize = 500;
 constexpr int kBurstCell = 100;

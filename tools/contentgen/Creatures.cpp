@@ -466,60 +466,79 @@ double Outness(int f) {
     return (9 - f + 1) / 4.0;
 }
 
+// A toadstool imp: a tall violet cap with a ragged fringe and warts, not the round red
+// bouncing mushroom of the springboard. Hidden, only the cap shows, and two eyes glow under it.
 void MushroomCreature(cairo_t* cr, Box box, const Palette& pal, Act act, int f) {
+    (void)pal;
     const double t = f / 10.0;
     const double out = act == Act::Emerge ? Outness(f) : 0;
     const double ground = box.h - 3;
-    const double capY = ground - 14 - 30 * out;
-    GroundShadow(cr, box.w / 2, ground + 1, 22, 3.5);
+    const double capY = ground - 12 - 30 * out;
+    const Rgba cap = Hex(0x7b3fa0), capDark = Hex(0x4a2266), wart = Hex(0xd9b8ff);
+    GroundShadow(cr, box.w / 2, ground + 1, 24, 3.5);
     if (out > 0) {
-        // Stem body with little feet and a grumpy face.
+        // A stubby stalk body with stick arms, little boots and a scowl.
         const double top = capY + 4;
-        RoundRectPath(cr, box.w / 2 - 12, top, 24, ground - top, 8);
-        PaintPath(cr, Look{Hex(0xfff6e8), Hex(0xe8d6b8), kInk, 2.2}, top, ground);
         for (int s = -1; s <= 1; s += 2) {
-            EllipsePath(cr, box.w / 2 + s * 8 + 2, ground - 2, 6, 3.5);
-            PaintPath(cr, MakeLook(Hex(0x7a4a2a), 1.6), ground - 5, ground);
+            const double ax = box.w / 2 + s * 12, ay = top + 14;
+            Limb(cr, ax, ay, ax + s * 12, ay + 8 - 6 * std::sin(t * kTau), 3.5, 2.5, Hex(0xe8d2b0), 1.6);
+        }
+        RoundRectPath(cr, box.w / 2 - 13, top, 26, ground - top, 9);
+        PaintPath(cr, Look{Hex(0xf3e2c4), Hex(0xcdb08a), kInk, 2.2}, top, ground);
+        for (int s = -1; s <= 1; s += 2) {
+            EllipsePath(cr, box.w / 2 + s * 8 + 2, ground - 2, 7, 3.8);
+            PaintPath(cr, MakeLook(Hex(0x3a2a4a), 1.6), ground - 5, ground + 1);
         }
         const double ey = top + 12;
         for (int s = -1; s <= 1; s += 2) {
-            EllipsePath(cr, box.w / 2 + 3 + s * 5, ey, 2.6, 3.2);
+            EllipsePath(cr, box.w / 2 + 3 + s * 5, ey, 3.2, 3.6);
+            SetColour(cr, Hex(0xfff36a));
+            cairo_fill_preserve(cr);
+            StrokePath(cr, kInk, 1.3);
+            EllipsePath(cr, box.w / 2 + 4 + s * 5, ey + 0.5, 1.3, 2);
             SetColour(cr, kInk);
             cairo_fill(cr);
-            cairo_move_to(cr, box.w / 2 + 3 + s * 5 - 3, ey - 6 + (s > 0 ? 1.5 : 0));
-            cairo_line_to(cr, box.w / 2 + 3 + s * 5 + 3, ey - 6 + (s > 0 ? 0 : 1.5));
-            StrokePath(cr, kInk, 1.6);
+            cairo_move_to(cr, box.w / 2 + 3 + s * 5 - 4, ey - 6 + (s > 0 ? 2 : 0));
+            cairo_line_to(cr, box.w / 2 + 3 + s * 5 + 4, ey - 6 + (s > 0 ? 0 : 2));
+            StrokePath(cr, kInk, 2);
         }
-        cairo_move_to(cr, box.w / 2, ey + 8);
-        cairo_curve_to(cr, box.w / 2 + 3, ey + 6, box.w / 2 + 6, ey + 6, box.w / 2 + 9, ey + 8);
-        StrokePath(cr, kInk, 1.6);
+        // A jagged grin.
+        PolygonPath(cr, {{box.w / 2 - 4, ey + 8}, {box.w / 2 + 10, ey + 8}, {box.w / 2 + 8, ey + 12},
+                         {box.w / 2 + 5, ey + 9.5}, {box.w / 2 + 2, ey + 12}, {box.w / 2 - 1, ey + 9.5}});
+        PaintPath(cr, MakeLook(Hex(0x5a1f3a), 1.3), ey + 8, ey + 12);
     }
-    // The cap, wobbling a little while hidden.
+    // The cap: tall and lopsided, with a ragged fringe, wobbling a little while hidden.
     const double wob = act == Act::Hide ? 1.5 * std::sin(t * kTau) : 0;
     cairo_save(cr);
     cairo_translate(cr, box.w / 2, capY);
-    cairo_rotate(cr, wob * 0.03);
+    cairo_rotate(cr, wob * 0.04);
     cairo_new_path(cr);
-    cairo_move_to(cr, -28, 8);
-    cairo_curve_to(cr, -30, -26, 30, -26, 28, 8);
-    cairo_curve_to(cr, 14, 13, -14, 13, -28, 8);
-    cairo_close_path(cr);
-    PaintPath(cr, MakeLook(pal.accent, 2.5), -20, 12);
-    for (const Pt& d : std::vector<Pt>{{-14, -6}, {4, -12}, {16, -2}, {-2, 2}}) {
-        EllipsePath(cr, d.x, d.y, 4.5, 3.5);
+    cairo_move_to(cr, -27, 6);
+    cairo_curve_to(cr, -27, -10, -14, -19, 3, -21);
+    cairo_curve_to(cr, 14, -20, 26, -10, 27, 6);
+    for (int i = 0; i < 6; ++i) {
+        // The fringe hangs in points along the rim.
+        const double x0 = 27 - i * 9;
+        cairo_line_to(cr, x0 - 4.5, 12 + (i % 2) * 2);
+        cairo_line_to(cr, x0 - 9, 6);
     }
-    SetColour(cr, Hex(0xfff6e8));
-    cairo_fill(cr);
-    Gloss(cr, -10, -12, 8, 4, 0.45);
+    cairo_close_path(cr);
+    PaintPath(cr, Look{Shade(cap, 0.15), capDark, kInk, 2.6}, -21, 12);
+    for (const Pt& d : std::vector<Pt>{{-12, -6}, {3, -14}, {14, -5}, {-2, 0}, {-18, 2}, {19, 1}}) {
+        EllipsePath(cr, d.x, d.y, 3.2, 2.6);
+        PaintPath(cr, Look{wart, Shade(wart, -0.2), Alpha(kInk, 0.8), 1.2}, d.y - 3, d.y + 3);
+    }
+    Gloss(cr, -10, -12, 6, 3, 0.45);
     cairo_restore(cr);
     if (act == Act::Hide) {
-        // Peeking eyes under the cap.
+        // Glowing eyes under the fringe.
         for (int s = -1; s <= 1; s += 2) {
-            EllipsePath(cr, box.w / 2 + s * 6, capY + 10, 2,
-                        1.2 + 0.8 * std::fabs(std::sin(t * kTau)));
+            const double ex = box.w / 2 + s * 7, ey = capY + 15;
+            Glow(cr, ex, ey, 6, Hex(0xfff36a, 0.7));
+            EllipsePath(cr, ex, ey, 2.4, 1.1 + 1.1 * std::fabs(std::sin(t * kTau)));
+            SetColour(cr, Hex(0xfff36a));
+            cairo_fill(cr);
         }
-        SetColour(cr, Hex(0xfff36a));
-        cairo_fill(cr);
     }
 }
 

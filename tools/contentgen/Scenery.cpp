@@ -418,6 +418,36 @@ void Lighthouse(cairo_t* cr, double x, double groundY, double scale, bool lit) {
     PaintPath(cr, MakeLook(Hex(0xd9432f), 2.5), groundY - 172 * s, groundY - 156 * s);
 }
 
+// A six-armed snow crystal with side branches: white with a thin blue rim and a soft glow.
+void Snowflake(cairo_t* cr, double r, int kind) {
+    Glow(cr, 0, 0, r * 1.8, Hex(0xffffff, 0.35));
+    auto arms = [&]() {
+        cairo_new_path(cr);
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * M_PI / 3;
+            const double ca = std::cos(a), sa = std::sin(a);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, r * ca, r * sa);
+            // Branches: a pair near the tip, and for some crystals a second pair.
+            for (double along : kind % 2 ? std::vector<double>{0.55} : std::vector<double>{0.4, 0.7}) {
+                const double bx = r * along * ca, by = r * along * sa, len = r * 0.35;
+                for (int side = -1; side <= 1; side += 2) {
+                    const double b = a + side * 0.9;
+                    cairo_move_to(cr, bx, by);
+                    cairo_line_to(cr, bx + len * std::cos(b), by + len * std::sin(b));
+                }
+            }
+        }
+    };
+    arms();
+    StrokePath(cr, Hex(0x3a7fc0), r * 0.42);
+    arms();
+    StrokePath(cr, kWhite, r * 0.2);
+    EllipsePath(cr, 0, 0, r * 0.22, r * 0.22);
+    SetColour(cr, kWhite);
+    cairo_fill(cr);
+}
+
 void Gull(cairo_t* cr, double cx, double cy, double size, double flap) {
     const double s = size;
     const double lift = std::sin(flap) * 0.5 * s;

@@ -34,6 +34,8 @@ void IceCrag(cairo_t* cr, double x, double groundY, double w, double h, uint32_t
 // The hero's little sailing boat, the "Gull", with its sail up.
 void Boat(cairo_t* cr, double cx, double waterY, double scale, double rock = 0);
 void Lighthouse(cairo_t* cr, double x, double groundY, double scale, bool lit = true);
+// A six-armed snow crystal of radius r at the origin; `kind` varies its branches.
+void Snowflake(cairo_t* cr, double r, int kind);
 // A seagull in flight.
 void Gull(cairo_t* cr, double cx, double cy, double size, double flap);
 // A paper banner with a caption, for titles.

@@ -24,6 +24,14 @@ struct Piece {
 void PaintLevelObject(cairo_t* cr, const Piece& piece, int cell);
 void PaintEnemy(cairo_t* cr, const Piece& piece, int cell);
 void PaintLayer(cairo_t* cr, const Piece& piece, int cell);
+// The skies, strips and fills of a theme's looks (ThemeLooks.cpp); false for other pieces.
+bool PaintLook(cairo_t* cr, const Piece& piece);
+// The drawn earth and its edges, and the sea of the ice levels (ThemeEarth.cpp).
+void PaintEarth(cairo_t* cr, const Piece& piece, int cell);
+// The plain ground pieces (ground.long, ground.short) and the plain fill tile, repeating with
+// their own width.
+void PaintGroundPiece(cairo_t* cr, const Piece& piece, double width);
+void PaintGroundFillTile(cairo_t* cr, const Piece& piece);
 // The item's own strip cell (50 x 50) and its burst cell (100 x 100, of 20).
 void PaintItem(cairo_t* cr, const Piece& piece, int cell);
 void PaintItemBurst(cairo_t* cr, const Piece& piece, int cell);

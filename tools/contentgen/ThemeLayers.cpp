@@ -1,5 +1,5 @@
-// Parallax pieces and covering pieces of the three themes, and the level background.
-// The wide pieces repeat exactly every 800 pixels, so a level can lay them end to end.
+// Parallax pieces and covering pieces of the three themes, and the level background. The
+// looks' strips and fills are in ThemeLooks.cpp.
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -16,126 +16,6 @@ constexpr double kTau = 2 * M_PI;
 template <typename F>
 void Wrapped(double period, F draw) {
     for (double shift : {-period, 0.0, period}) draw(shift);
-}
-
-void Far(cairo_t* cr, const Piece& p) {
-    const double w = 800, h = 300;
-    if (p.forest()) {
-        Hills(cr, w, 170, h, 50, w, Mix(p.pal.far, p.pal.skyBottom, 0.25), 201, false);
-        Hills(cr, w, 220, h, 36, w / 2, p.pal.far, 202, true);
-    } else if (p.castle()) {
-        Mountains(cr, w, 200, h, 170, w, p.pal.far, false, 203);
-        Wrapped(w, [&](double s) {
-            Castle(cr, 560 + s, 230, 0.7, Shade(p.pal.middle, -0.1), Shade(p.pal.middle, -0.1),
-                   true);
-        });
-        Hills(cr, w, 250, h, 18, w / 2, p.pal.middle, 204, true);
-    } else {
-        Mountains(cr, w, 230, h, 200, w, p.pal.far, true, 205);
-        Hills(cr, w, 260, h, 14, w / 2, Mix(p.pal.far, kWhite, 0.4), 206, true);
-    }
-}
-
-void Middle(cairo_t* cr, const Piece& p) {
-    const double w = 800, h = 300;
-    if (p.forest()) {
-        Hills(cr, w, 180, h, 40, w, p.pal.middle, 211, true);
-        Rng rng(212);
-        for (int i = 0; i < 6; ++i) {
-            const double x = i * 133 + rng.Range(0, 60), hh = rng.Range(100, 150);
-            Wrapped(w, [&](double s) { LeafyTree(cr, x + s, 200, hh, Hex(0x4f9f3f)); });
-        }
-        Hills(cr, w, 250, h, 20, w / 4, Shade(p.pal.middle, -0.1), 213, true);
-    } else if (p.castle()) {
-        Hills(cr, w, 230, h, 26, w, p.pal.middle, 214, true);
-        // A curtain wall with towers along the hills.
-        cairo_rectangle(cr, -10, 150, w + 20, 90);
-        PaintPath(cr, MakeLook(Hex(0x8a86ad), 2.5), 150, 240);
-        for (double mx = 0; mx < w; mx += 40) {
-            cairo_rectangle(cr, mx, 136, 20, 15);
-        }
-        PaintPath(cr, MakeLook(Hex(0x8a86ad), 2), 136, 151);
-        for (double bx = 0; bx < w; bx += 50) {
-            for (double by = 165; by < 240; by += 20) {
-                cairo_move_to(cr, bx + (static_cast<int>(by) % 40 ? 25 : 0), by);
-                cairo_line_to(cr, bx + (static_cast<int>(by) % 40 ? 25 : 0), by + 20);
-            }
-        }
-        StrokePath(cr, Alpha(kInk, 0.35), 1.5);
-        for (double tx : {100.0, 500.0}) {
-            cairo_rectangle(cr, tx - 30, 90, 60, 150);
-            PaintPath(cr, MakeLook(Hex(0x9a96bd), 2.5), 90, 240);
-            PolygonPath(cr, {{tx - 38, 90}, {tx, 30}, {tx + 38, 90}});
-            PaintPath(cr, MakeLook(Hex(0x6b4d8a), 2.5), 30, 90);
-            RoundRectPath(cr, tx - 8, 120, 16, 26, 8);
-            SetColour(cr, Hex(0xffd77a));
-            cairo_fill_preserve(cr);
-            StrokePath(cr, kInk, 2);
-        }
-        Hills(cr, w, 270, h, 12, w / 2, Shade(p.pal.near, 0.1), 215, true);
-    } else {
-        Hills(cr, w, 200, h, 30, w, p.pal.middle, 216, true);
-        Wrapped(w, [&](double s) {
-            IceCrag(cr, 80 + s, 215, 180, 150, 217);
-            IceCrag(cr, 480 + s, 220, 220, 120, 218);
-        });
-        Rng rng(219);
-        for (int i = 0; i < 5; ++i) {
-            const double x = i * 160 + rng.Range(0, 60), hh = rng.Range(80, 120);
-            Wrapped(w, [&](double s) { Pine(cr, x + s, 250, hh, Hex(0x2f6b6a), true); });
-        }
-        Hills(cr, w, 270, h, 10, w / 2, Hex(0xeaf7ff), 220, true);
-    }
-}
-
-void NearRow(cairo_t* cr, const Piece& p) {
-    const double w = 800, h = 200;
-    if (p.forest()) {
-        cairo_new_path(cr);
-        for (int i = 0; i < 16; ++i) {
-            const double x = i * 50 + 25, r = 34 + 10 * std::sin(i * 2.1);
-            Wrapped(w, [&](double s) { EllipsePath(cr, x + s, 120 - r * 0.4, r, r * 0.8); });
-        }
-        cairo_rectangle(cr, -10, 110, w + 20, h - 110);
-        PaintUnion(cr, Look{Shade(p.pal.near, 0.1), Shade(p.pal.near, -0.3), kInk, 2.5}, 60, h);
-        for (int i = 0; i < 16; ++i) {
-            Gloss(cr, i * 50 + 18, 92 - 6 * std::sin(i * 2.1), 10, 5, 0.25);
-        }
-    } else if (p.castle()) {
-        cairo_rectangle(cr, -10, 60, w + 20, h - 60);
-        PaintPath(cr, MakeLook(p.pal.ground, 2.5), 60, h);
-        for (double mx = 0; mx < w; mx += 50) {
-            cairo_rectangle(cr, mx + 5, 36, 26, 25);
-        }
-        PaintPath(cr, MakeLook(p.pal.ground, 2.5), 36, 61);
-        for (double by = 80; by < h; by += 25) {
-            cairo_move_to(cr, 0, by);
-            cairo_line_to(cr, w, by);
-            for (double bx = (static_cast<int>(by) / 25) % 2 ? 25 : 0; bx < w; bx += 50) {
-                cairo_move_to(cr, bx, by);
-                cairo_line_to(cr, bx, by + 25);
-            }
-        }
-        StrokePath(cr, Alpha(Shade(p.pal.groundDark, -0.3), 0.7), 2);
-        for (double wx : {150.0, 550.0}) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, wx - 14, 150);
-            cairo_line_to(cr, wx - 14, 110);
-            cairo_arc(cr, wx, 110, 14, M_PI, 0);
-            cairo_line_to(cr, wx + 14, 150);
-            cairo_close_path(cr);
-            PaintPath(cr, Look{Hex(0x2a2440), Hex(0x4a3a6e), kInk, 2.5}, 96, 150);
-        }
-    } else {
-        cairo_new_path(cr);
-        for (int i = 0; i < 10; ++i) {
-            const double x = i * 80 + 40, r = 50 + 14 * std::sin(i * 1.7);
-            Wrapped(w, [&](double s) { EllipsePath(cr, x + s, 130, r, r * 0.55); });
-        }
-        cairo_rectangle(cr, -10, 130, w + 20, h - 130);
-        PaintUnion(cr, Look{kWhite, Hex(0xc6e2f4), kInk, 2.5}, 90, h);
-        for (int i = 0; i < 10; ++i) Gloss(cr, i * 80 + 30, 108, 16, 5, 0.6);
-    }
 }
 
 // A swaying piece: cells 0-4 lean to the left and back, 5-9 to the right and back; both
@@ -283,18 +163,7 @@ void Drift(cairo_t* cr, const Piece& p, int cell) {
             SetColour(cr, Hex(0xfff2a0));
             cairo_fill(cr);
         } else {
-            for (int k = 0; k < 3; ++k) {
-                const double a = k * M_PI / 3;
-                cairo_move_to(cr, -7 * std::cos(a), -7 * std::sin(a));
-                cairo_line_to(cr, 7 * std::cos(a), 7 * std::sin(a));
-            }
-            StrokePath(cr, kInk, 3.5);
-            for (int k = 0; k < 3; ++k) {
-                const double a = k * M_PI / 3;
-                cairo_move_to(cr, -7 * std::cos(a), -7 * std::sin(a));
-                cairo_line_to(cr, 7 * std::cos(a), 7 * std::sin(a));
-            }
-            StrokePath(cr, kWhite, 1.8);
+            Snowflake(cr, 4 + (i % 3) * 2.5, i);
         }
         cairo_restore(cr);
     }
@@ -307,8 +176,12 @@ void SkyLight(cairo_t* cr, const Piece& p) {
         Moon(cr, 100, 100, 32);
         Stars(cr, 200, 200, 6, 271);
     } else {
-        Glow(cr, 100, 100, 98, Hex(0x9bffd8, 0.45));
-        Moon(cr, 100, 100, 32);
+        // A pale polar sun with its ring of light.
+        Glow(cr, 100, 100, 98, Hex(0xffffff, 0.5));
+        cairo_arc(cr, 100, 100, 62, 0, 2 * M_PI);
+        StrokePath(cr, Hex(0xffffff, 0.35), 3);
+        EllipsePath(cr, 100, 100, 26, 26);
+        FillRadial(cr, Hex(0xffffff), Hex(0xfff6c8), 92, 92, 30);
     }
 }
 
@@ -388,12 +261,10 @@ void CoverFence(cairo_t* cr, const Piece& p) {
 }  // namespace
 
 void PaintLayer(cairo_t* cr, const Piece& p, int cell) {
+    if (PaintLook(cr, p)) return;
     if (p.Is("sky.light")) return SkyLight(cr, p);
     if (p.Is("sky.cloud")) return SkyCloud(cr, p);
-    if (p.Is("far")) return Far(cr, p);
-    if (p.Is("middle")) return Middle(cr, p);
     if (p.Is("near.tree")) return NearTree(cr, p, cell);
-    if (p.Is("near.row")) return NearRow(cr, p);
     if (p.Is("front.grass")) return FrontGrass(cr, p, cell);
     if (p.Is("front.frame")) return FrontFrame(cr, p);
     if (p.Is("drift")) return Drift(cr, p, cell);
@@ -409,18 +280,15 @@ void PaintLevelBackground(cairo_t* cr, const std::string& theme) {
     if (theme == "castle") {
         Stars(cr, 800, 260, 50, 301);
     } else if (theme == "ice") {
-        Stars(cr, 800, 260, 70, 302);
-        for (int band = 0; band < 2; ++band) {
-            cairo_new_path(cr);
-            const double base = 90 + band * 40;
-            cairo_move_to(cr, -10, base);
-            for (double x = -10; x <= 810; x += 10)
-                cairo_line_to(cr, x, base + 25 * std::sin(x / 150.0 + band));
-            for (double x = 810; x >= -10; x -= 10)
-                cairo_line_to(cr, x, base + 70 + 25 * std::sin(x / 150.0 + band));
-            cairo_close_path(cr);
-            const Rgba c = band ? Hex(0x9b7bff) : Hex(0x5cffb5);
-            FillVertical(cr, Alpha(c, 0), Alpha(c, 0.3), base - 25, base + 95);
+        // A clear polar day: deep blue overhead, pale at the horizon, thin high wisps.
+        cairo_rectangle(cr, 0, 0, 800, 600);
+        FillVertical(cr, Hex(0x2f7fd0), Hex(0xdff6ff), 0, 600);
+        for (const Pt& c : {Pt{140, 120}, Pt{470, 70}, Pt{690, 170}}) {
+            cairo_save(cr);
+            cairo_translate(cr, c.x, c.y);
+            cairo_scale(cr, 3, 0.5);
+            Glow(cr, 0, 0, 40, Hex(0xffffff, 0.45));
+            cairo_restore(cr);
         }
     } else {
         Cloud(cr, 150, 140, 1.2, 0.7);

@@ -141,13 +141,6 @@ void Surface(cairo_t* cr, const Piece& p, double x, double y, double w, bool rou
     cairo_restore(cr);
 }
 
-void Ground(cairo_t* cr, const Piece& p, double w, double h) {
-    Body(cr, p, 0, kSurface + 2, w, h - kSurface - 2, 31);
-    Surface(cr, p, 0, kSurface, w, false);
-}
-
-void GroundFill(cairo_t* cr, const Piece& p) { Body(cr, p, 0, 0, 100, 100, 47); }
-
 // A floating ledge with rounded ends.
 void Platform(cairo_t* cr, const Piece& p, double w, double h, uint32_t seed) {
     const double top = kSurface;
@@ -530,12 +523,10 @@ void SavePoint(cairo_t* cr, const Piece& p, int cell, int k) {
     // An emblem on the flag: a leaf, a crown or a snowflake.
     const double ex = 45, ey = top + 11;
     if (p.ice()) {
-        for (int i = 0; i < 3; ++i) {
-            const double a = i * M_PI / 3;
-            cairo_move_to(cr, ex - 6 * std::cos(a), ey - 6 * std::sin(a));
-            cairo_line_to(cr, ex + 6 * std::cos(a), ey + 6 * std::sin(a));
-        }
-        StrokePath(cr, kWhite, 2);
+        cairo_save(cr);
+        cairo_translate(cr, ex, ey);
+        Snowflake(cr, 6.5, 1);
+        cairo_restore(cr);
     } else if (p.castle()) {
         PolygonPath(cr, {{ex - 6, ey + 4},
                          {ex - 6, ey - 4},
@@ -825,8 +816,8 @@ void Plant(cairo_t* cr, const Piece& p) {
 
 void PaintLevelObject(cairo_t* cr, const Piece& p, int cell) {
     const TextureEntry& e = *p.entry;
-    if (p.Is("ground.long") || p.Is("ground.short")) return Ground(cr, p, e.cellW, e.cellH);
-    if (p.Is("ground.fill")) return GroundFill(cr, p);
+    if (p.Is("ground.long") || p.Is("ground.short")) return PaintGroundPiece(cr, p, e.cellW);
+    if (p.Is("ground.fill")) return PaintGroundFillTile(cr, p);
     if (p.Is("platform.small")) return Platform(cr, p, 100, 40, 71);
     if (p.Is("platform.medium")) return Platform(cr, p, 200, 40, 72);
     if (p.Is("platform.long")) return Platform(cr, p, 300, 40, 73);
