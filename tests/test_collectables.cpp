@@ -11,6 +11,12 @@
 
 namespace {
 
+// One frame of the items as the world pass runs it.
+void ItemsFrame() {
+    StepCollectables();
+    DrawCollectables();
+}
+
 class CollectableTest : public LivingTest {
 protected:
     // The text drawn with the font sheet on the line at screen y.
@@ -58,7 +64,7 @@ TEST_F(CollectableTest, AFallingItemBouncesAboveEightAndRestsAtEightOrLess) {
         item.vy = c.vy;
         item.vx = c.vx;
         AddItem(item);
-        UpdateCollectables();
+        ItemsFrame();
         const CollectableObject& after = CollectableObjects[0];
         EXPECT_NEAR(after.vy, c.expectVy, 1e-4);
         EXPECT_NEAR(after.vx, c.expectVx, 1e-4);
@@ -72,7 +78,7 @@ TEST_F(CollectableTest, ARisingItemBouncesOffTheUnderside) {
     CollectableObject item = MakeItem(100, 1052, kItemSheet);
     item.vy = -5.0f;
     AddItem(item);
-    UpdateCollectables();
+    ItemsFrame();
     EXPECT_FLOAT_EQ(CollectableObjects[0].vy, 5.0f);
     EXPECT_DOUBLE_EQ(CollectableObjects[0].y, 1047.0);
 }
@@ -93,7 +99,7 @@ TEST_F(CollectableTest, AnItemKeepsItsXAtTheLevelEdgesButFallsOn) {
         item.vx = c.vx;
         item.vy = 2;
         AddItem(item);
-        UpdateCollectables();
+        ItemsFrame();
         EXPECT_DOUBLE_EQ(CollectableObjects[0].x, c.expectX);
         EXPECT_DOUBLE_EQ(CollectableObjects[0].y, 502.0);
     }
@@ -106,7 +112,7 @@ TEST_F(CollectableTest, SlowSidewaysSpeedStopsAndPausedItemsFlyWithoutAnimating)
     item.frame = 2;
     AddItem(item);
     GameState = Paused;
-    UpdateCollectables();
+    ItemsFrame();
     EXPECT_EQ(CollectableObjects[0].vx, 0.0f);
     EXPECT_DOUBLE_EQ(CollectableObjects[0].y, 497.0);
     EXPECT_FLOAT_EQ(CollectableObjects[0].frame, 2.0f);
@@ -121,7 +127,7 @@ TEST_F(CollectableTest, ItemsInViewGetASparkleButTeleportersDoNot) {
     AddItem(teleporter);
     AddItem(MakeItem(CameraX + 900, CameraY + 200, kItemSheet));  // out of view
     headless->ClearDraws();
-    UpdateCollectables();
+    ItemsFrame();
     EXPECT_EQ(DrawsWith(TextureById(kItemSheet), 100), 1);
     EXPECT_EQ(DrawsWith(TextureById(kItemSheet), 300), 1);
     EXPECT_EQ(DrawsWith(TextureById(kItemSheet), 900), 0);
@@ -152,7 +158,7 @@ TEST_F(CollectableTest, APickedItemBurstsFromItsOwnSheetAndLeaves) {
     EXPECT_EQ(b.framesPerRow, 5);
     int frames = 0;
     while (CollectableObjects[0].present && frames < 200) {
-        UpdateCollectables();
+        ItemsFrame();
         ++frames;
     }
     // Twenty cells at 0.2 a frame.
@@ -457,7 +463,7 @@ TEST_F(CollectableTest, AnItemThrownWithoutSpeedStillDropsToTheGround) {
     AddItem(hidden);
     SeedRandom(seed);
     ReleaseItems(4, 300.0, 800.0);
-    for (int i = 0; i < 100; ++i) UpdateCollectables();
+    for (int i = 0; i < 100; ++i) ItemsFrame();
     EXPECT_DOUBLE_EQ(CollectableObjects[0].y, 950.0);
     EXPECT_EQ(CollectableObjects[0].vy, 0.0f);
 }

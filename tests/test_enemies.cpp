@@ -71,7 +71,7 @@ TEST_F(EnemyTest, AWalkerTurnsAtTheEdgeOrStepsOntoANeighbourWithinSeventeenPixel
             neighbour = AddObject(n);
         }
         AddEnemy(WalkerOn(0, c.facing == 1 ? 100 : 250, c.facing));
-        UpdateEnemies();
+        StepEnemies();
         const EnemyObject& e = EnemyObjects[0];
         EXPECT_EQ(e.facing, c.expectFacing);
         EXPECT_EQ(e.groundIndex, c.expectStep ? neighbour : 0);
@@ -110,14 +110,14 @@ TEST_F(EnemyTest, AWalkerFallsWhenItsGroundGivesWayAndLandsOnlyOnStaticGround) {
         AddEnemy(WalkerOn(0, 150, 1));
 
         LevelObjects[0].solid = 0;  // crumbled
-        UpdateEnemies();
+        StepEnemies();
         EXPECT_EQ(EnemyObjects[0].onGround, 0);
         EXPECT_EQ(EnemyObjects[0].groundIndex, -1);
         EXPECT_DOUBLE_EQ(EnemyObjects[0].x, 150.0);  // no walking in the air
         const double top = EnemyObjects[0].y;
-        UpdateEnemies();
+        StepEnemies();
         EXPECT_DOUBLE_EQ(EnemyObjects[0].y, top + 14.0);
-        for (int i = 0; i < 10; ++i) UpdateEnemies();
+        for (int i = 0; i < 10; ++i) StepEnemies();
         EXPECT_EQ(EnemyObjects[0].onGround, c.lands ? 1 : 0);
         if (c.lands) {
             EXPECT_EQ(EnemyObjects[0].groundIndex, 1);
@@ -151,7 +151,7 @@ TEST_F(EnemyTest, AWalkerTurnsAtWallsAndDoorsButNotAtLaddersOrPlainObjects) {
             wall.solid = c.solid;
             AddObject(wall);
             AddEnemy(WalkerOn(0, 500, facing));
-            UpdateEnemies();
+            StepEnemies();
             const int expectFacing = c.turns ? 3 - facing : facing;
             EXPECT_EQ(EnemyObjects[0].facing, expectFacing);
             EXPECT_DOUBLE_EQ(EnemyObjects[0].x, expectFacing == 1 ? 498.0 : 502.0);
@@ -166,7 +166,7 @@ TEST_F(EnemyTest, AWallBelowTheTopFiveOfTheBoxDoesNotTurnAWalker) {
     low.requiredKey = 7;
     AddObject(low);
     AddEnemy(WalkerOn(0, 500, 2));
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_EQ(EnemyObjects[0].facing, 2);
 }
 
@@ -178,7 +178,7 @@ TEST_F(EnemyTest, WalkersOnlyWalkWhilePlayingButStillFallWhilePaused) {
     air.speed = 2;
     AddEnemy(air);
     GameState = Paused;
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_DOUBLE_EQ(EnemyObjects[0].x, 500.0);
     EXPECT_DOUBLE_EQ(EnemyObjects[1].y, 514.0);
 }
@@ -190,18 +190,18 @@ TEST_F(EnemyTest, APatrollerTurnsPastItsRangeAndFacesItsWay) {
     e.patrolRange = 100;
     e.animated = 0;
     AddEnemy(e);
-    for (int i = 0; i < 50; ++i) UpdateEnemies();
+    for (int i = 0; i < 50; ++i) StepEnemies();
     EXPECT_EQ(EnemyObjects[0].patrolOffset, 100);
     EXPECT_EQ(EnemyObjects[0].speed, 2);
     EXPECT_EQ(EnemyObjects[0].facing, 2);
-    UpdateEnemies();  // offset 102 passes the range
+    StepEnemies();  // offset 102 passes the range
     EXPECT_EQ(EnemyObjects[0].speed, -2);
     EXPECT_EQ(EnemyObjects[0].facing, 1);
     EXPECT_DOUBLE_EQ(EnemyObjects[0].x, 1098.0);
-    for (int i = 0; i < 101; ++i) UpdateEnemies();
+    for (int i = 0; i < 101; ++i) StepEnemies();
     EXPECT_EQ(EnemyObjects[0].patrolOffset, -100);
     EXPECT_EQ(EnemyObjects[0].speed, -2);
-    UpdateEnemies();  // -102
+    StepEnemies();  // -102
     EXPECT_EQ(EnemyObjects[0].speed, 2);
     EXPECT_EQ(EnemyObjects[0].facing, 2);
     EXPECT_DOUBLE_EQ(EnemyObjects[0].y, 500.0);  // no bobbing at phase -1
@@ -214,13 +214,13 @@ TEST_F(EnemyTest, APatrollerBobsWhileItsPhaseIsSet) {
     e.patrolRange = 100;
     e.bobPhase = 6.2f;
     AddEnemy(e);
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_NEAR(EnemyObjects[0].y, 500 + std::sin(6.2) * 3.0, 1e-5);
     EXPECT_EQ(EnemyObjects[0].bobPhase, 0.0f);  // 6.3 wrapped
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_NEAR(EnemyObjects[0].y, 500 + std::sin(6.2) * 3.0, 1e-5);  // sin 0 adds nothing
     GameState = Paused;
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_FLOAT_EQ(EnemyObjects[0].bobPhase, 0.1f);
 }
 
@@ -237,25 +237,25 @@ EnemyObject Attacker(double x, double y) {
 TEST_F(EnemyTest, AnAttackerDoublesItsSpeedWhileAttacking) {
     AddEnemy(Attacker(1000, 1000));
     HeroAt(1200, 1000);  // 200 to the right: near
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_EQ(EnemyObjects[0].attackPhase, 1);
     EXPECT_EQ(EnemyObjects[0].speed, 6);
 
     // Ended by the hero leaving.
     HeroAt(1250, 1000);
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_EQ(EnemyObjects[0].attackPhase, 0);
     EXPECT_EQ(EnemyObjects[0].speed, 3);
 
     // Ended by itself: nine frames of wind-up, nine of strike.
     HeroAt(1000, 1399);
-    for (int i = 0; i < 9; ++i) UpdateEnemies();
+    for (int i = 0; i < 9; ++i) StepEnemies();
     EXPECT_EQ(EnemyObjects[0].attackPhase, 2);
     EXPECT_EQ(EnemyObjects[0].speed, 6);
-    for (int i = 0; i < 9; ++i) UpdateEnemies();
+    for (int i = 0; i < 9; ++i) StepEnemies();
     EXPECT_EQ(EnemyObjects[0].attackPhase, 0);
     EXPECT_EQ(EnemyObjects[0].speed, 3);
-    UpdateEnemies();  // still near: the next attack starts
+    StepEnemies();  // still near: the next attack starts
     EXPECT_EQ(EnemyObjects[0].attackPhase, 1);
     EXPECT_EQ(EnemyObjects[0].speed, 6);
 }
@@ -268,7 +268,7 @@ TEST_F(EnemyTest, TheAttackStripsAddToTheFacingStrip) {
     e.frameStep = 0.5f;
     AddEnemy(e);
     HeroAt(1100, 1000);
-    UpdateEnemies();
+    StepEnemies();
     // Facing right adds three strips for an attacker, the wind-up one more: cell 40.
     EXPECT_EQ(EnemyObjects[0].frameRect.left, 0);
     EXPECT_EQ(EnemyObjects[0].frameRect.top, 8 * 50);
@@ -279,12 +279,12 @@ TEST_F(EnemyTest, TheShotLeavesAtCellSevenOfTheWindUpOnlyOnce) {
     e.frameStep = 0.5f;
     AddEnemy(e);
     HeroAt(1100, 1000);
-    for (int i = 0; i < 13; ++i) UpdateEnemies();  // frame 6.5
+    for (int i = 0; i < 13; ++i) StepEnemies();  // frame 6.5
     EXPECT_FALSE(EnemyProjectile);
     SeedRandom(3);
     const int drift = GameRand() % 3 * 3 - 3;
     SeedRandom(3);
-    UpdateEnemies();  // frame 7.0
+    StepEnemies();  // frame 7.0
     ASSERT_TRUE(EnemyProjectile);
     const ProjectileObject* shot = EnemyProjectile.get();
     EXPECT_EQ(shot->TexId, 27);
@@ -300,10 +300,10 @@ TEST_F(EnemyTest, TheShotLeavesAtCellSevenOfTheWindUpOnlyOnce) {
     EXPECT_EQ(shot->layer, 4);
     EXPECT_EQ(shot->frameRect.right, 50);
 
-    UpdateEnemies();  // frame 7.5: the slot is taken
+    StepEnemies();  // frame 7.5: the slot is taken
     EXPECT_EQ(EnemyProjectile.get(), shot);
     EnemyProjectile.reset();
-    UpdateEnemies();  // frame 8.0: past cell 7
+    StepEnemies();  // frame 8.0: past cell 7
     EXPECT_FALSE(EnemyProjectile);
 }
 
@@ -314,7 +314,7 @@ TEST_F(EnemyTest, AShotFacingRightLeavesFromTheRightEdge) {
     e.frameRect = {0, 0, 100, 50};
     AddEnemy(e);
     HeroAt(1100, 1000);
-    UpdateEnemies();
+    StepEnemies();
     ASSERT_TRUE(EnemyProjectile);
     EXPECT_EQ(EnemyProjectile->direction, 2);
     EXPECT_EQ(EnemyProjectile->startFrame, 10);
@@ -327,7 +327,7 @@ TEST_F(EnemyTest, NoShotWithoutAttackEndsOrFromAHiddenEnemy) {
     e.attackEnds = 0;
     AddEnemy(e);
     HeroAt(1100, 1000);
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_FALSE(EnemyProjectile);
 
     ClearObjectTables();
@@ -335,7 +335,7 @@ TEST_F(EnemyTest, NoShotWithoutAttackEndsOrFromAHiddenEnemy) {
     e.emerged = 0;
     e.hiddenTicks = 100;
     AddEnemy(e);
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_FALSE(EnemyProjectile);
 }
 
@@ -348,16 +348,16 @@ TEST_F(EnemyTest, AHiderShowsItsHiddenStripForItsTicksAndEmergesForOnePass) {
     // Hidden cells are 10-19: rows 2 and 3 of the sheet.
     auto hidden = [] { return EnemyObjects[0].frameRect.top >= 100; };
     for (int i = 1; i <= 60; ++i) {
-        UpdateEnemies();
+        StepEnemies();
         ASSERT_TRUE(hidden()) << "frame " << i;
     }
     EXPECT_EQ(EnemyObjects[0].emerged, 1);
     for (int i = 61; i <= 69; ++i) {
-        UpdateEnemies();
+        StepEnemies();
         ASSERT_FALSE(hidden()) << "frame " << i;
     }
     EXPECT_EQ(EnemyObjects[0].emerged, 0);
-    UpdateEnemies();
+    StepEnemies();
     EXPECT_TRUE(hidden());
 }
 
@@ -366,7 +366,7 @@ TEST_F(EnemyTest, AnEnemyWithoutHiddenTicksNeverHides) {
     e.frameStep = 1.0f;
     AddEnemy(e);
     for (int i = 0; i < 50; ++i) {
-        UpdateEnemies();
+        StepEnemies();
         ASSERT_EQ(EnemyObjects[0].emerged, 1);
         ASSERT_LT(EnemyObjects[0].frameRect.top, 100);
     }
@@ -379,9 +379,9 @@ TEST_F(EnemyTest, TheTwoSheetEnemyTakesTheSheetOfItsFacing) {
     e.patrolRange = 10;
     e.patrolOffset = 10;
     AddEnemy(e);
-    UpdateEnemies();  // offset 12 passes the range: now moving left
+    StepEnemies();  // offset 12 passes the range: now moving left
     EXPECT_EQ(EnemyObjects[0].TexId, 400);
-    for (int i = 0; i < 12; ++i) UpdateEnemies();  // back past -10: moving right
+    for (int i = 0; i < 12; ++i) StepEnemies();  // back past -10: moving right
     EXPECT_EQ(EnemyObjects[0].TexId, 401);
     EXPECT_LT(EnemyObjects[0].frameRect.top, 100);  // no facing strip for this one
 }
@@ -399,9 +399,9 @@ TEST_F(EnemyTest, KillingLeavesABurstThatEndsTheEnemy) {
     EXPECT_EQ(k.frameCount, 10);
     EXPECT_EQ(k.dying, 1);
     EXPECT_EQ(k.active, 1);
-    for (int i = 0; i < 8; ++i) UpdateEnemies();
+    for (int i = 0; i < 8; ++i) StepEnemies();
     EXPECT_EQ(k.active, 1);
-    UpdateEnemies();  // frame 9
+    StepEnemies();  // frame 9
     EXPECT_EQ(k.active, 0);
     EXPECT_EQ(k.visible, 0);
 }
@@ -474,7 +474,7 @@ TEST_F(EnemyTest, ReleasedEnemiesAreThrownAndLandOnSolidGround) {
     EXPECT_EQ(r.vy, static_cast<float>(-10 - b % 16));
     EXPECT_EQ(EnemyObjects[1].active, 0);
 
-    for (int i = 0; i < 200; ++i) UpdateEnemies();
+    for (int i = 0; i < 200; ++i) StepEnemies();
     EXPECT_EQ(r.vx, 0.0f);
     EXPECT_EQ(r.vy, 0.0f);
     EXPECT_DOUBLE_EQ(r.y, 1000 + 15.0 - 50);
@@ -485,9 +485,9 @@ TEST_F(EnemyTest, AnEnemyThrownStraightUpDoesNotHangAtTheTopOfItsArc) {
     EnemyObject e = MakeEnemy(400, 800, 50, 50, kEnemySheet);
     e.vy = -10;
     AddEnemy(e);
-    for (int i = 0; i < 10; ++i) UpdateEnemies();
+    for (int i = 0; i < 10; ++i) StepEnemies();
     EXPECT_DOUBLE_EQ(EnemyObjects[0].y, 800 - 55.0);  // the top: 10 + 9 + ... + 1
-    for (int i = 0; i < 100; ++i) UpdateEnemies();
+    for (int i = 0; i < 100; ++i) StepEnemies();
     EXPECT_DOUBLE_EQ(EnemyObjects[0].y, 1000 + 15.0 - 50);
     EXPECT_EQ(EnemyObjects[0].vy, 0.0f);
 }
@@ -500,10 +500,10 @@ TEST_F(EnemyTest, ABadGroundIndexIsDroppedInsteadOfRead) {
         EnemyObject e = WalkerOn(0, 500, 1);
         e.groundIndex = bad;
         AddEnemy(e);
-        UpdateEnemies();
+        StepEnemies();
         EXPECT_EQ(EnemyObjects[0].onGround, 0);
         EXPECT_EQ(EnemyObjects[0].groundIndex, -1);
-        UpdateEnemies();  // finds its ground again
+        StepEnemies();  // finds its ground again
         EXPECT_EQ(EnemyObjects[0].groundIndex, 0);
     }
 }
@@ -517,9 +517,9 @@ TEST_F(EnemyTest, F3WritesTheLastEnemysTextureToTheLog) {
     AddEnemy(last);
     std::memset(KeyboardState, 0, sizeof KeyboardState);
     KeyboardState[DIK_F3] = 0x80;
-    UpdateEnemies();
+    StepEnemies();
     KeyboardState[DIK_F3] = 0;
-    UpdateEnemies();
+    StepEnemies();
     GameLog.Close();
     const std::string log = ReadFile(kGameLogPath);
     EXPECT_EQ(log, "Enemy texture : 77..\n");

@@ -12,6 +12,17 @@
 
 namespace {
 
+// One frame of the layer pieces of a pass, and of the covering pieces, as the world pass runs
+// them.
+void LayersFrame(int pass) {
+    StepParallax(pass);
+    DrawParallax(pass);
+}
+void CoveringsFrame() {
+    StepCoverings();
+    DrawCoverings();
+}
+
 class LayersTest : public GameTest {
 protected:
     void SetUp() override {
@@ -53,7 +64,7 @@ protected:
 
     std::vector<DrawCall> Pass(int pass) {
         headless->ClearDraws();
-        DrawParallax(pass);
+        LayersFrame(pass);
         return headless->CurrentDraws();
     }
 
@@ -114,24 +125,24 @@ TEST_F(LayersTest, SwayTurnsAtItsRangeAndSwitchesTheStrip) {
     p.animated = 1;
     p.frameCount = 4;
     p.frameStep = 0.25f;
-    DrawParallax(1);
+    LayersFrame(1);
     EXPECT_NEAR(p.swayOffset, 0.3, 1e-6);
-    DrawParallax(2);
+    LayersFrame(2);
     EXPECT_NEAR(p.swayOffset, 0.6, 1e-6);
     EXPECT_EQ(p.startFrame, 4);  // moving right: the second strip
 
     int passes = 2;
     while (p.driftSpeed > 0 && passes < 1000) {
-        DrawParallax(passes % 2 + 1);
+        LayersFrame(passes % 2 + 1);
         ++passes;
     }
     EXPECT_GE(p.swayOffset, 29.9f);
     EXPECT_LT(p.swayOffset, 30.4f);
-    DrawParallax(1);
+    LayersFrame(1);
     EXPECT_EQ(p.startFrame, 0);  // moving left: the first strip
     EXPECT_LT(p.swayOffset, 30.0f);
     while (p.driftSpeed < 0 && passes < 2000) {
-        DrawParallax(passes % 2 + 1);
+        LayersFrame(passes % 2 + 1);
         ++passes;
     }
     EXPECT_LE(p.swayOffset, -29.9f);
@@ -144,14 +155,14 @@ TEST_F(LayersTest, DriftFallsAndJumpsBack) {
     ParallaxObject& p = AddPiece(0, 0, 1);
     p.driftRange = 300;
     p.driftSpeed = 2.0f;
-    DrawParallax(1);
-    DrawParallax(2);
+    LayersFrame(1);
+    LayersFrame(2);
     EXPECT_NEAR(p.driftOffset, 0.8, 1e-5);
     int passes = 2;
     float before = p.driftOffset;
     while (p.driftOffset > 0 && passes < 2000) {
         before = p.driftOffset;
-        DrawParallax(passes % 2 + 1);
+        LayersFrame(passes % 2 + 1);
         ++passes;
     }
     EXPECT_GE(before, 299.5f);
@@ -161,7 +172,7 @@ TEST_F(LayersTest, DriftFallsAndJumpsBack) {
     ParallaxObject& q = AddPiece(0, 0, 1);
     q.driftRange = 10;
     q.driftSpeed = -2.0f;
-    for (int i = 0; i < 100; ++i) DrawParallax(1);
+    for (int i = 0; i < 100; ++i) LayersFrame(1);
     EXPECT_NEAR(q.driftOffset, -40.0, 1e-3);
 }
 
@@ -185,7 +196,7 @@ TEST_F(LayersTest, PauseStopsMovementAndAnimationButNotDrawing) {
     GameState = Paused;
     EXPECT_EQ(Where(2, 0), std::make_pair(5.0f, 7.0f));
     headless->ClearDraws();
-    UpdateCoverings();
+    CoveringsFrame();
     EXPECT_EQ(headless->CurrentDraws().size(), 1u);
     EXPECT_FLOAT_EQ(p.swayOffset, 5.0f);
     EXPECT_FLOAT_EQ(p.driftOffset, 7.0f);
@@ -194,8 +205,8 @@ TEST_F(LayersTest, PauseStopsMovementAndAnimationButNotDrawing) {
 
     // On other screens over the world the pieces hold still but keep animating.
     GameState = LevelComplete;
-    DrawParallax(2);
-    UpdateCoverings();
+    LayersFrame(2);
+    CoveringsFrame();
     EXPECT_FLOAT_EQ(p.swayOffset, 5.0f);
     EXPECT_FLOAT_EQ(p.frame, 2.0f);
     EXPECT_FLOAT_EQ(c.frame, 2.0f);
@@ -249,7 +260,7 @@ TEST_F(LayersTest, CoveringsAreCulledToTheView) {
     AddCovering(1000 - 51, 2100);          // left of the view
     AddCovering(1000 + 800, 2000 + 600);  // touching the bottom-right corner
     headless->ClearDraws();
-    UpdateCoverings();
+    CoveringsFrame();
     ExpectDraws(headless->CurrentDraws(),
                 {{TextureById(600), {0, 0, 50, 40}, 100, 50, kOpaque},
                  {TextureById(603), {0, 0, 50, 40}, 800, 600, kOpaque}});
@@ -264,7 +275,7 @@ TEST_F(LayersTest, CoveringsAnimateThroughTheirStrip) {
     const int cells[] = {5, 6, 7, 5, 6};
     for (int cell : cells) {
         headless->ClearDraws();
-        UpdateCoverings();
+        CoveringsFrame();
         ASSERT_EQ(headless->CurrentDraws().size(), 1u);
         EXPECT_EQ(headless->CurrentDraws()[0].src.left, 50 * (cell % 5)) << cell;
         EXPECT_EQ(headless->CurrentDraws()[0].src.top, 40 * (cell / 5)) << cell;

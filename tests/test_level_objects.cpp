@@ -11,6 +11,12 @@
 
 namespace {
 
+// One frame of the level objects as the world pass runs it.
+void ObjectsFrame() {
+    StepLevelObjects();
+    DrawLevelObjects();
+}
+
 class LevelObjectTest : public GameTest {
 protected:
     void SetUp() override {
@@ -69,14 +75,14 @@ TEST_F(LevelObjectTest, AHorizontalMoverTurnsInTheFrameItReachesItsBound) {
     const double xs[] = {198, 200, 198, 196};
     const float speeds[] = {2, -2, -2, -2};
     for (int i = 0; i < 4; ++i) {
-        UpdateLevelObjects();
+        ObjectsFrame();
         EXPECT_EQ(o.x, xs[i]) << "frame " << i + 1;
         EXPECT_EQ(o.moveSpeed, speeds[i]) << "frame " << i + 1;
     }
     // And again at the low bound, 50 frames later.
-    for (int i = 0; i < 47; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 47; ++i) ObjectsFrame();
     EXPECT_EQ(o.x, 102);
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.x, 100);
     EXPECT_EQ(o.moveSpeed, 2);
 }
@@ -86,7 +92,7 @@ TEST_F(LevelObjectTest, AVerticalMoverTurnsTheFrameAfterItReachesItsBound) {
     const double ys[] = {198, 200, 198, 196};
     const float speeds[] = {2, 2, -2, -2};
     for (int i = 0; i < 4; ++i) {
-        UpdateLevelObjects();
+        ObjectsFrame();
         EXPECT_EQ(o.y, ys[i]) << "frame " << i + 1;
         EXPECT_EQ(o.moveSpeed, speeds[i]) << "frame " << i + 1;
     }
@@ -97,7 +103,7 @@ TEST_F(LevelObjectTest, AMoverPlacedOnItsBoundMovesIntoItsRange) {
     // on the spot.
     LevelObject& v = Add(Mover(false, 100, 2));
     LevelObject& h = Add(Mover(true, 200, -2));
-    for (int i = 0; i < 5; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 5; ++i) ObjectsFrame();
     EXPECT_EQ(v.y, 110);
     EXPECT_EQ(h.x, 190);
 }
@@ -111,7 +117,7 @@ TEST_F(LevelObjectTest, MoversRestOutsidePlayButAreStillDrawn) {
     for (int state : {Paused, OfferPopup, LevelComplete}) {
         GameState = state;
         headless->ClearDraws();
-        UpdateLevelObjects();
+        ObjectsFrame();
         EXPECT_EQ(o.x, CameraX + 150) << "state " << state;
         EXPECT_NE(DrawOf(500), nullptr) << "state " << state;
     }
@@ -145,7 +151,7 @@ TEST_F(LevelObjectTest, TheHeroIsCarriedByThePlatformItStandsOn) {
         StandingPlatform = &Add(o);
         const double x = HeroWorldX();
         const double y = HeroWorldY();
-        UpdateLevelObjects();
+        ObjectsFrame();
         EXPECT_DOUBLE_EQ(HeroWorldX() - x, c.expectDx);
         EXPECT_DOUBLE_EQ(HeroWorldY() - y, c.expectDy);
     }
@@ -157,12 +163,12 @@ TEST_F(LevelObjectTest, ACrumblingLedgeGivesWayAfterItsDelayAndKeepsCrumblingWhi
     DuckLevel = 4;
     HeroBox = HeroDuckBox;
     const double y = o.y;
-    for (int i = 0; i < 30; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 30; ++i) ObjectsFrame();
     EXPECT_EQ(o.solid, 1);
     EXPECT_EQ(o.y, y);
     EXPECT_EQ(HeroUnsupported, 0);
 
-    UpdateLevelObjects();  // the 31st frame
+    ObjectsFrame();  // the 31st frame
     EXPECT_EQ(o.solid, 0);
     EXPECT_EQ(o.TexId, 501);
     EXPECT_EQ(o.startFrame, 2);
@@ -176,8 +182,8 @@ TEST_F(LevelObjectTest, ACrumblingLedgeGivesWayAfterItsDelayAndKeepsCrumblingWhi
 
     GameState = Paused;
     const float frame = o.frame;
-    UpdateLevelObjects();
-    UpdateLevelObjects();
+    ObjectsFrame();
+    ObjectsFrame();
     EXPECT_EQ(o.y, y + 30);
     EXPECT_EQ(o.frame, frame);  // the animation waits for the pause to end
     EXPECT_EQ(o.visible, 1);
@@ -185,34 +191,34 @@ TEST_F(LevelObjectTest, ACrumblingLedgeGivesWayAfterItsDelayAndKeepsCrumblingWhi
 
 TEST_F(LevelObjectTest, ALedgeThatIsNoLongerStoodOnCrumblesWithoutTouchingTheHero) {
     LevelObject& o = Add(Crumbler(2, 10));
-    for (int i = 0; i < 3; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 3; ++i) ObjectsFrame();
     EXPECT_EQ(o.solid, 0);
     EXPECT_EQ(HeroUnsupported, 0);
 }
 
 TEST_F(LevelObjectTest, AOneCellCrumblePieceVanishesAfterThreeSteps) {
     LevelObject& o = Add(Crumbler(0, 1));
-    UpdateLevelObjects();  // gives way: frame 0, then one step
-    UpdateLevelObjects();
-    UpdateLevelObjects();
+    ObjectsFrame();  // gives way: frame 0, then one step
+    ObjectsFrame();
+    ObjectsFrame();
     EXPECT_EQ(o.visible, 1);
     EXPECT_NEAR(o.frame, 0.9, 1e-5);
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.visible, 0);
     // A gone piece stays where it vanished.
     const double y = o.y;
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.y, y);
 }
 
 TEST_F(LevelObjectTest, ACrumblePieceVanishesBelowTheView) {
     LevelObject& o = Add(Crumbler(0, 1000));
     o.y = CameraY + 575;
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.visible, 1);  // at 585
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.visible, 1);  // at 595
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(o.visible, 0);  // at 605
 }
 
@@ -229,13 +235,13 @@ TEST_F(LevelObjectTest, AnOpenedDoorStopsBlockingAtItsLastCell) {
     wall.frameStep = 0;
     LevelObject& d = Add(door);
     LevelObject& w = Add(wall);
-    for (int i = 0; i < 6; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 6; ++i) ObjectsFrame();
     EXPECT_EQ(d.solid, 1);  // frame 3.0
-    UpdateLevelObjects();   // frame 3.5
+    ObjectsFrame();   // frame 3.5
     EXPECT_EQ(d.solid, 0);
     EXPECT_EQ(d.animated, 0);
     const Rect open = d.frameRect;
-    for (int i = 0; i < 5; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 5; ++i) ObjectsFrame();
     EXPECT_EQ(d.frameRect.left, open.left);  // it stays open on its last cell
     EXPECT_EQ(w.solid, 1);
 }
@@ -251,7 +257,7 @@ TEST_F(LevelObjectTest, ATouchedSavePointLoopsOverItsSecondStrip) {
     LevelObject& s = Add(o);
     std::vector<int> cells;
     for (int i = 0; i < 14; ++i) {
-        UpdateLevelObjects();
+        ObjectsFrame();
         cells.push_back(s.frameRect.left / 100);
     }
     // The first run 0 to 2; then 3 to 6 (the spare cell) for good.
@@ -267,7 +273,7 @@ TEST_F(LevelObjectTest, ASpringboardDoesNotAnimateOnItsOwn) {
     o.frameCount = 4;
     o.frameStep = 1;
     LevelObject& s = Add(o);
-    for (int i = 0; i < 3; ++i) UpdateLevelObjects();
+    for (int i = 0; i < 3; ++i) ObjectsFrame();
     EXPECT_EQ(s.frame, 0);
 }
 
@@ -279,7 +285,7 @@ TEST_F(LevelObjectTest, APulsingObjectTurnsAtItsEndsAndIsDrawnWithItsAlpha) {
     const int alphas[] = {252, 254, 252, 250};
     for (int a : alphas) {
         headless->ClearDraws();
-        UpdateLevelObjects();
+        ObjectsFrame();
         EXPECT_EQ(p.alpha, a);
         const DrawCall* d = DrawOf(500);
         ASSERT_NE(d, nullptr);
@@ -287,14 +293,14 @@ TEST_F(LevelObjectTest, APulsingObjectTurnsAtItsEndsAndIsDrawnWithItsAlpha) {
     }
     p.alpha = 2;
     p.alphaStep = -2;
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(p.alpha, 0);
     EXPECT_EQ(p.alphaStep, 2);
     // An overshoot is drawn by its low byte: 256 shows as invisible.
     p.alpha = 253;
     p.alphaStep = 3;
     headless->ClearDraws();
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(p.alpha, 256);
     ASSERT_NE(DrawOf(500), nullptr);
     EXPECT_EQ(DrawOf(500)->colour, 0x00FFFFFFu);
@@ -304,7 +310,7 @@ TEST_F(LevelObjectTest, AnObjectThatDoesNotPulseIsDrawnOpaque) {
     LevelObject o = Platform();
     o.alpha = 60;
     Add(o);
-    UpdateLevelObjects();
+    ObjectsFrame();
     const DrawCall* d = DrawOf(500);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->colour, 0xFFFFFFFFu);
@@ -314,7 +320,7 @@ TEST_F(LevelObjectTest, AnInvisibleObjectIsNotDrawn) {
     LevelObject o = Platform();
     o.visible = 0;
     Add(o);
-    UpdateLevelObjects();
+    ObjectsFrame();
     EXPECT_EQ(DrawOf(500), nullptr);
 }
 

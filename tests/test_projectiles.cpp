@@ -15,6 +15,14 @@
 
 namespace {
 
+// One frame of each projectile as the world pass runs it.
+void HeroShotFrame() {
+    if (StepHeroProjectile()) DrawHeroProjectile();
+}
+void EnemyShotFrame() {
+    if (StepEnemyProjectile()) DrawEnemyProjectile();
+}
+
 class ProjectileTest : public GameTest {
 protected:
     void SetUp() override {
@@ -203,19 +211,19 @@ TEST_F(ProjectileTest, TheFireControlStartsOneThrowPerPress) {
 
 TEST_F(ProjectileTest, AProjectileFliesOnWhilePausedButItsAnimationWaits) {
     ProjectileObject& p = Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(p.x, 1310);
     const float frame = p.frame;
     GameState = Paused;
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(p.x, 1320);
     EXPECT_EQ(p.frame, frame);
     ProjectileObject& left = Throw(1300, 1300, 1);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(left.x, 1290);
     // The enemy shot drifts as well.
     ProjectileObject& shot = EnemyShot(1500, 1100, 2, -3);
-    UpdateEnemyProjectile();
+    EnemyShotFrame();
     EXPECT_EQ(shot.x, 1515);
     EXPECT_EQ(shot.y, 1097);
 }
@@ -246,7 +254,7 @@ TEST_F(ProjectileTest, TheShotPassesEnemiesThatCannotBeShot) {
         e.health = 100;
         ProjectileObject& p = Throw(1300, 1300, 2);
         headless->ClearDraws();
-        UpdateHeroProjectile();
+        HeroShotFrame();
         EXPECT_EQ(p.exploding, c.hit ? 1 : 0);
         EXPECT_EQ(e.health, c.hit ? 40.0f : 100.0f);
         // A shot that hit is not drawn in that frame.
@@ -261,7 +269,7 @@ TEST_F(ProjectileTest, AnEnemyHitPlacesTheBurstWhereTheShotWas) {
         EnemyObjectCount = 0;
         AddEnemy(1290, 1290);
         ProjectileObject& p = Throw(1300, 1300, direction);
-        UpdateHeroProjectile();
+        HeroShotFrame();
         ASSERT_EQ(p.exploding, 1);
         EXPECT_EQ(p.x, direction == 2 ? 1310 : 1290 - 100);
         EXPECT_EQ(p.y, 1300);
@@ -280,7 +288,7 @@ TEST_F(ProjectileTest, AnInvulnerableEnemyStopsTheShotUnharmed) {
     e.invulnerable = 1;
     e.health = 60;
     ProjectileObject& p = Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(p.exploding, 1);
     EXPECT_EQ(e.health, 60.0f);
 }
@@ -289,12 +297,12 @@ TEST_F(ProjectileTest, AnEnemyOfHealthHundredFallsToTheSecondHit) {
     EnemyObject& e = AddEnemy(1320, 1290);
     e.health = 100;
     Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(e.health, 40.0f);
     EXPECT_EQ(e.dying, 0);
     ClearProjectiles();
     Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     EXPECT_EQ(e.health, -20.0f);
     EXPECT_EQ(e.dying, 1);
     EXPECT_EQ(e.TexId, 26);
@@ -330,10 +338,10 @@ TEST_F(ProjectileTest, WhatEachShotBurstsOn) {
         o.springboard = c.springboard;
         o.crumbles = c.crumbles;
         ProjectileObject& p = Throw(1300, 1300, 2);
-        UpdateHeroProjectile();
+        HeroShotFrame();
         EXPECT_EQ(p.exploding, c.heroShotBursts ? 1 : 0);
         ProjectileObject& shot = EnemyShot(1300, 1280, 2);
-        UpdateEnemyProjectile();
+        EnemyShotFrame();
         EXPECT_EQ(shot.exploding, c.enemyShotBursts ? 1 : 0);
     }
 }
@@ -359,10 +367,10 @@ TEST_F(ProjectileTest, AWallHitPlacesTheBurstAboveAndLeftOfTheShot) {
         ProjectileObject* p = nullptr;
         if (c.enemyShot) {
             p = &EnemyShot(1300, 1300, c.direction);
-            UpdateEnemyProjectile();
+            EnemyShotFrame();
         } else {
             p = &Throw(1300, 1300, c.direction);
-            UpdateHeroProjectile();
+            HeroShotFrame();
         }
         ASSERT_EQ(p->exploding, 1);
         EXPECT_EQ(p->x, c.expectX);
@@ -381,11 +389,11 @@ TEST_F(ProjectileTest, AWallHitPlacesTheBurstAboveAndLeftOfTheShot) {
 TEST_F(ProjectileTest, TheBurstEndsAtItsLastCell) {
     AddObject(1320, 1250).requiredKey = 7;
     Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     ASSERT_EQ(Projectile->exploding, 1);
     int frames = 0;
     while (Projectile && frames < 100) {
-        UpdateHeroProjectile();
+        HeroShotFrame();
         ++frames;
     }
     // 0.3 a frame up to 9.
@@ -393,9 +401,9 @@ TEST_F(ProjectileTest, TheBurstEndsAtItsLastCell) {
     EXPECT_LE(frames, 31);
     // A paused burst waits.
     Throw(1300, 1300, 2);
-    UpdateHeroProjectile();
+    HeroShotFrame();
     GameState = Paused;
-    for (int i = 0; i < 100; ++i) UpdateHeroProjectile();
+    for (int i = 0; i < 100; ++i) HeroShotFrame();
     EXPECT_TRUE(Projectile);
 }
 
@@ -419,7 +427,7 @@ TEST_F(ProjectileTest, AProjectileIsRemovedWhenItLeavesTheViewOnItsSide) {
         ClearProjectiles();
         Throw(CameraX + c.screenX, 1300, c.direction);
         headless->ClearDraws();
-        UpdateHeroProjectile();
+        HeroShotFrame();
         EXPECT_EQ(static_cast<bool>(Projectile), c.kept);
         if (c.kept) {
             const DrawCall* d = DrawOf(25);
@@ -430,10 +438,10 @@ TEST_F(ProjectileTest, AProjectileIsRemovedWhenItLeavesTheViewOnItsSide) {
     }
     // The enemy shot alike, with its 50-pixel cells.
     EnemyShot(CameraX - 36, 1300, 1);
-    UpdateEnemyProjectile();
+    EnemyShotFrame();
     EXPECT_FALSE(EnemyProjectile);
     EnemyShot(CameraX - 35, 1300, 1);
-    UpdateEnemyProjectile();
+    EnemyShotFrame();
     EXPECT_TRUE(EnemyProjectile);
 }
 
@@ -447,7 +455,7 @@ TEST_F(ProjectileTest, TheEnemyShotHurtsTheHeroWithoutKnockBack) {
         ProjectileObject& shot = EnemyShot(direction == 1 ? 1400 : 1350, 1300, direction);
         HurtCooldownFrames = 40;
         const double heroX = HeroWorldX();
-        UpdateEnemyProjectile();
+        EnemyShotFrame();
         ASSERT_EQ(shot.exploding, 1);
         EXPECT_EQ(shot.x, direction == 1 ? 1385 - 100 : 1365);
         EXPECT_EQ(shot.y, 1300);
@@ -468,7 +476,7 @@ TEST_F(ProjectileTest, TheEnemyShotPassesAnInvincibleOrRecoveringHero) {
         InvincibleFrames = which == 0 ? 50 : 0;
         HurtCooldown = which == 1 ? 1 : 0;
         ProjectileObject& shot = EnemyShot(1380, 1300, 1);
-        UpdateEnemyProjectile();
+        EnemyShotFrame();
         EXPECT_EQ(shot.exploding, 0);
         EXPECT_EQ(Energy, 100.0f);
     }
@@ -477,14 +485,14 @@ TEST_F(ProjectileTest, TheEnemyShotPassesAnInvincibleOrRecoveringHero) {
 TEST_F(ProjectileTest, TheLastEnergyTakenByAShotKillsTheHeroOnce) {
     Energy = 4;
     EnemyShot(1380, 1300, 1);
-    UpdateEnemyProjectile();
+    EnemyShotFrame();
     EXPECT_EQ(HeroAlive, 0);
     EXPECT_EQ(Lives, 3);
     EXPECT_FALSE(TimerActive);
     // A dead hero has no energy to lose; the next shot still bursts on it.
     HurtCooldown = 0;
     ProjectileObject& shot = EnemyShot(1380, 1300, 1);
-    UpdateEnemyProjectile();
+    EnemyShotFrame();
     EXPECT_EQ(shot.exploding, 1);
     EXPECT_EQ(Lives, 3);
     EXPECT_EQ(Energy, 0.0f);

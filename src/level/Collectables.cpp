@@ -168,7 +168,7 @@ void GiveBonuses(const CollectableObject& item) {
 
 }  // namespace
 
-void UpdateCollectables() {
+void StepCollectables() {
     for (int i = 0; i < CollectableObjectCount; ++i) {
         CollectableObject& item = CollectableObjects[i];
         if (item.animated && GameState != Paused) AdvanceFrame(item);
@@ -177,7 +177,13 @@ void UpdateCollectables() {
 
         // Items in flight keep moving while paused; only their animation stops.
         if (item.vx != 0 || item.vy != 0) Fly(item);
+    }
+}
 
+void DrawCollectables() {
+    for (int i = 0; i < CollectableObjectCount; ++i) {
+        const CollectableObject& item = CollectableObjects[i];
+        if (!item.present) continue;
         const bool drawn = InView(item);
         DrawInView(item, kOpaque);
         if (item.teleporter == 0 && drawn) {

@@ -292,7 +292,7 @@ void FlyThrown(EnemyObject& e) {
 
 }  // namespace
 
-void UpdateEnemies() {
+void StepEnemies() {
     const bool playing = GameState == Playing;
     const bool paused = GameState == Paused;
     for (int i = 0; i < EnemyObjectCount; ++i) {
@@ -322,11 +322,15 @@ void UpdateEnemies() {
             FireShot(e);
         }
 
-        if (e.visible) {
-            // Thrown movement goes on while paused, like everything else in flight.
-            if (e.vx != 0 || e.vy != 0) FlyThrown(e);
-            DrawInView(e, kOpaque);
-        }
+        // Thrown movement goes on while paused, like everything else in flight.
+        if (e.visible && (e.vx != 0 || e.vy != 0)) FlyThrown(e);
+    }
+}
+
+void DrawEnemies() {
+    for (int i = 0; i < EnemyObjectCount; ++i) {
+        const EnemyObject& e = EnemyObjects[i];
+        if (e.visible) DrawInView(e, kOpaque);
     }
 }
 

@@ -2,6 +2,8 @@
 // Enemies: movement, hiding, attacks, shots, death and release from containers.
 #include "state/Records.h"
 
-void UpdateEnemies();
+// One frame of every enemy; DrawEnemies draws them as they then stand.
+void StepEnemies();
+void DrawEnemies();
 void KillEnemy(EnemyObject& enemy);
 void ReleaseEnemies(int n, double cx, double cy);

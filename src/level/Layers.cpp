@@ -56,6 +56,15 @@ void MovePiece(ParallaxObject& piece) {
     }
 }
 
+int ParallaxCount() {
+    return ParallaxObjectCount < kMaxParallaxObjects ? ParallaxObjectCount : kMaxParallaxObjects;
+}
+
+// Pass 1 draws the layers behind the world (0 to 3), pass 2 those in front (5 and 6).
+bool InPass(const ParallaxObject& piece, int pass) {
+    return pass == 1 ? piece.layer < 4 : piece.layer > 4;
+}
+
 }  // namespace
 
 void SetLayerFactors() {
@@ -63,19 +72,22 @@ void SetLayerFactors() {
     for (int layer = 1; layer < 7; ++layer) LayerFactors[layer] = (layer - 4) * 0.2;
 }
 
-void DrawParallax(int pass) {
+void StepParallax(int pass) {
     const int32_t state = GameState;
-    const int count = ParallaxObjectCount < kMaxParallaxObjects ? ParallaxObjectCount
-                                                                : kMaxParallaxObjects;
+    const int count = ParallaxCount();
     for (int i = 0; i < count; ++i) {
         ParallaxObject& piece = ParallaxObjects[i];
         if (state == Playing) MovePiece(piece);
-
-        const bool inPass = pass == 1 ? piece.layer < 4 : piece.layer > 4;
-        if (!inPass || !LayerKnown(i, piece.layer)) continue;
-
+        if (!InPass(piece, pass) || !LayerKnown(i, piece.layer)) continue;
         if (piece.animated && state != Paused) AdvanceFrame(piece);
+    }
+}
 
+void DrawParallax(int pass) {
+    const int count = ParallaxCount();
+    for (int i = 0; i < count; ++i) {
+        const ParallaxObject& piece = ParallaxObjects[i];
+        if (!InPass(piece, pass) || piece.layer < 0 || piece.layer >= kLayerCount) continue;
         const double f = LayerFactors[piece.layer];
         const int64_t x = static_cast<int64_t>(TruncInt(piece.x - CameraX * f)) +
                           TruncInt(piece.swayOffset) - TruncInt(CameraX);
@@ -86,13 +98,20 @@ void DrawParallax(int pass) {
     }
 }
 
-void UpdateCoverings() {
+int CoveringCount() {
+    return CoveringObjectCount < kMaxCoveringObjects ? CoveringObjectCount : kMaxCoveringObjects;
+}
+
+void StepCoverings() {
     const bool paused = GameState == Paused;
-    const int count = CoveringObjectCount < kMaxCoveringObjects ? CoveringObjectCount
-                                                                : kMaxCoveringObjects;
+    const int count = CoveringCount();
     for (int i = 0; i < count; ++i) {
         CoveringObject& piece = CoveringObjects[i];
         if (piece.animated && !paused) AdvanceFrame(piece);
-        DrawInView(piece, kOpaque);
     }
+}
+
+void DrawCoverings() {
+    const int count = CoveringCount();
+    for (int i = 0; i < count; ++i) DrawInView(CoveringObjects[i], kOpaque);
 }

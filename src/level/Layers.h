@@ -4,5 +4,9 @@ extern double LayerFactors[7];
 
 // Sets the layer factors (new-game reset).
 void SetLayerFactors();
+// One frame of the layer pieces of a pass (1: behind the world, 2: in front). Sway and drift
+// move every piece in each pass; the animation only those of the pass.
+void StepParallax(int pass);
 void DrawParallax(int pass);
-void UpdateCoverings();
+void StepCoverings();
+void DrawCoverings();

@@ -80,14 +80,21 @@ void DrawLevelWorld() {
     SpriteDraw(TextureById(1), &kFullScreen, 0, 0, kOpaque);
     if (GameState == Playing && HeroMotion != Climbing) HeroAnimFrame += HeroAnimStep;
     if (HeroAnimFrame >= HeroAnimFrames) HeroAnimFrame = 0;
+    // Each part steps its things, then draws them as they now stand.
+    StepParallax(1);
     DrawParallax(1);
-    UpdateLevelObjects();
-    UpdateEnemies();
-    UpdateCollectables();
+    StepLevelObjects();
+    DrawLevelObjects();
+    StepEnemies();
+    DrawEnemies();
+    StepCollectables();
+    DrawCollectables();
     DrawHero(TruncInt(HeroScreenX), TruncInt(HeroFeetY), TruncInt(HeroAnimFrame));
-    UpdateHeroProjectile();
-    UpdateEnemyProjectile();
-    UpdateCoverings();
+    if (StepHeroProjectile()) DrawHeroProjectile();
+    if (StepEnemyProjectile()) DrawEnemyProjectile();
+    StepCoverings();
+    DrawCoverings();
+    StepParallax(2);
     DrawParallax(2);
     HudAnimFrame += HudAnimStep;
     if (HudAnimFrame >= 10) HudAnimFrame = 0;

@@ -96,7 +96,7 @@ uint32_t DrawColour(const LevelObject& o) {
 
 }  // namespace
 
-void UpdateLevelObjects() {
+void StepLevelObjects() {
     const int32_t state = GameState;
     for (int i = 0; i < LevelObjectCount; ++i) {
         LevelObject& o = LevelObjects[i];
@@ -109,6 +109,12 @@ void UpdateLevelObjects() {
             EndOneShotAnimation(o);
         }
         Pulse(o);
+    }
+}
+
+void DrawLevelObjects() {
+    for (int i = 0; i < LevelObjectCount; ++i) {
+        const LevelObject& o = LevelObjects[i];
         if (o.visible) DrawInView(o, DrawColour(o));
     }
 }

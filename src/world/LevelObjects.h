@@ -1,3 +1,5 @@
 #pragma once
 // The level objects' own life: movers, crumbling, doors, save points, pulsing, drawing.
-void UpdateLevelObjects();
+// One frame of every level object; DrawLevelObjects draws the visible ones.
+void StepLevelObjects();
+void DrawLevelObjects();

@@ -87,19 +87,31 @@ bool AnimateOrEnd(std::unique_ptr<ProjectileObject>& slot) {
     return true;
 }
 
-// Draws the projectile, or empties the slot once it has left the view on its side of travel.
-void DrawOrRemove(std::unique_ptr<ProjectileObject>& slot) {
-    ProjectileObject& p = *slot;
+// Where the projectile stands on the screen; it flies on the world layer's plane.
+void ScreenPosition(const ProjectileObject& p, double& sx, double& sy) {
     const bool knownLayer = p.layer >= 0 && p.layer < static_cast<int>(std::size(LayerFactors));
     const double f = knownLayer ? LayerFactors[p.layer] : 0.0;
-    const double sx = p.x - CameraX * f - CameraX;
-    const double sy = p.y - CameraY * f - CameraY;
+    sx = p.x - CameraX * f - CameraX;
+    sy = p.y - CameraY * f - CameraY;
+}
+
+// Empties the slot once the projectile has left the view on its side of travel. True when it
+// is still there.
+bool RemoveWhenGone(std::unique_ptr<ProjectileObject>& slot) {
+    const ProjectileObject& p = *slot;
+    double sx, sy;
+    ScreenPosition(p, sx, sy);
     const double negWidth = static_cast<double>(p.frameRect.left) - p.frameRect.right;
     const bool gone = p.direction == kFlyRight ? sx > kViewWidth : sx < negWidth;
-    if (gone) {
-        slot.reset();
-        return;
-    }
+    if (gone) slot.reset();
+    return !gone;
+}
+
+void Draw(const std::unique_ptr<ProjectileObject>& slot) {
+    if (!slot) return;
+    const ProjectileObject& p = *slot;
+    double sx, sy;
+    ScreenPosition(p, sx, sy);
     SpriteDraw(TextureById(p.TexId), &p.frameRect, static_cast<float>(sx), static_cast<float>(sy),
                kOpaque);
 }
@@ -206,31 +218,36 @@ void LaunchHeroProjectile() {
     Projectile = std::move(p);
 }
 
-void UpdateHeroProjectile() {
-    if (!Projectile) return;
-    if (!AnimateOrEnd(Projectile)) return;
+bool StepHeroProjectile() {
+    if (!Projectile) return false;
+    if (!AnimateOrEnd(Projectile)) return false;
     ProjectileObject& p = *Projectile;
     if (!p.exploding) {
         // Flight goes on while paused; only the animation stops.
         Fly(p);
-        if (HitEnemy(p)) return;
+        // The burst of a hit shows from the next frame on.
+        if (HitEnemy(p)) return false;
         HitWall(p);
     }
-    DrawOrRemove(Projectile);
+    return RemoveWhenGone(Projectile);
 }
 
-void UpdateEnemyProjectile() {
-    if (!EnemyProjectile) return;
-    if (!AnimateOrEnd(EnemyProjectile)) return;
+void DrawHeroProjectile() { Draw(Projectile); }
+
+bool StepEnemyProjectile() {
+    if (!EnemyProjectile) return false;
+    if (!AnimateOrEnd(EnemyProjectile)) return false;
     ProjectileObject& p = *EnemyProjectile;
     if (!p.exploding) {
         Fly(p);
         p.y += p.driftY;
-        if (HitHero(p)) return;
+        if (HitHero(p)) return false;
         HitGround(p);
     }
-    DrawOrRemove(EnemyProjectile);
+    return RemoveWhenGone(EnemyProjectile);
 }
+
+void DrawEnemyProjectile() { Draw(EnemyProjectile); }
 
 void ClearProjectiles() {
     Projectile.reset();
