@@ -2,6 +2,7 @@
 // the level timer.
 #include <cstring>
 
+#include "AssetTestSupport.h"
 #include "TestSupport.h"
 #include "assets/HighScores.h"
 #include "assets/Profiles.h"
@@ -377,6 +378,18 @@ TEST(HeadlessRun, AMissingMenuSongEndsTheGameWithCodeOne) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("/data/music/music_menu.s3m: Error loading music file."), std::string::npos)
         << run.output;
+}
+
+// Every change of the game state goes through one function, which logs it when asked to.
+TEST_F(LoggedGameTest, StateChangesAreLoggedWhenAskedFor) {
+    GameState = Playing;
+    SetGameState(Paused);
+    LogGameStates = true;
+    SetGameState(Playing);
+    SetGameState(Playing);  // no change, no line
+    SetGameState(MainMenu);
+    LogGameStates = false;
+    EXPECT_EQ(Log(), "Game state: paused -> playing\nGame state: playing -> main menu\n");
 }
 
 }  // namespace

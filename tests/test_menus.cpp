@@ -8,6 +8,7 @@
 #include "assets/HighScores.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
+#include "shell/GameStates.h"
 #include "shell/Menus.h"
 #include "shell/ProfileScreen.h"
 #include "state/Hero.h"

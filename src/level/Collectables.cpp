@@ -119,7 +119,7 @@ void CompleteLevel() {
         SequenceImage = 0;
         SequenceAlpha = 0;
     } else {
-        GameState = LevelComplete;
+        SetGameState(LevelComplete);
     }
 }
 
@@ -143,7 +143,7 @@ void GiveBonuses(const CollectableObject& item) {
     if (item.offer > 0 && item.offer <= kOfferPictures) {
         PopupSize = 0;
         PopupImage = item.offer - 1;
-        GameState = OfferPopup;
+        SetGameState(OfferPopup);
     } else if (item.offer != 0 && ReportOnce(BadOffer)) {
         GameLog << "Offer picture " << item.offer << " does not exist, offer ignored.\n";
     }

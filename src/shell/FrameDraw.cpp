@@ -12,6 +12,7 @@
 #include "level/Collectables.h"
 #include "level/Enemies.h"
 #include "level/Layers.h"
+#include "shell/GameStates.h"
 #include "shell/GraphicsDevice.h"
 #include "shell/Hud.h"
 #include "shell/InputDevices.h"
@@ -180,7 +181,7 @@ void DrawDimmingLayer() {
 bool RenderFrame() {
     if (Sys->DeviceLost()) {
         DeviceActive = false;
-        if (GameState == Playing || GameState == OfferPopup) GameState = Paused;
+        if (GameState == Playing || GameState == OfferPopup) SetGameState(Paused);
         Sys->Sleep(50);
         return true;
     }
@@ -221,22 +222,10 @@ bool RenderFrame() {
 void DrawFrame() {
     if (SpeedFrames > 0) SpeedFrames -= 1;
     if (InvincibleFrames > 0) InvincibleFrames -= 1;
+    GameStateRowOf(GameState).draw();
+}
 
-    switch (GameState.load()) {
-        case TitleScreen:
-            DrawTitleScreen();
-            return;
-        case MainMenu:
-            GameCompleted = false;
-            DrawMainMenu();
-            return;
-        case ProfileSelect:
-        case ProfileNameEntry:
-            DrawProfileScreen();
-            return;
-        default:
-            break;
-    }
+void DrawPlayScreens() {
     if (LevelLoadState == LoadPending || GameState == LevelReady) {
         DrawLoadingView();
         return;

@@ -8,6 +8,9 @@
 bool RenderFrame();
 // Draws the screen of the current GameState (between the sprite batch's begin and end).
 void DrawFrame();
+// The screens of play, the story and the loading view: every state that shows the world or
+// leads into it.
+void DrawPlayScreens();
 // Shows `text` at (x, y) in the next `frames` drawn frames.
 void ShowTimedMessage(int x, int y, const char* text, int frames);
 // One fade-in step of SequenceAlpha.

@@ -12,6 +12,7 @@
 #include "level/LevelFile.h"
 #include "platform/KeyCodes.h"
 #include "shell/FrameDraw.h"
+#include "shell/GameStates.h"
 #include "shell/GraphicsDevice.h"
 #include "shell/Hud.h"
 #include "shell/InputDevices.h"
@@ -58,6 +59,7 @@ bool KeyPressed(int keyCode) { return InputReady && KeyDown(keyCode); }
 
 int GameMain(const char* commandLine) {
     GameLog.Open(kGameLogPath);
+    LogGameStates = GameOptions.logStates;
     FullScreen = std::strstr(commandLine, "-WINDOWMODE") == nullptr;
     EmptyTextureTable();
     ResetGame();
@@ -190,16 +192,16 @@ bool HandleGlobalKeys(bool& acted) {
     if (KeyPressed(DIK_Q)) {
         acted = true;
         if (GameState == MainMenu || GameState == Paused) {
-            GameState = MainMenu;
+            SetGameState(MainMenu);
             MenuPage = MainItems;
         }
     }
     if (KeyPressed(DIK_ESCAPE)) {
         acted = true;
         if (GameState == Playing) {
-            GameState = Paused;
+            SetGameState(Paused);
         } else if (GameState == LevelComplete) {
-            GameState = MainMenu;
+            SetGameState(MainMenu);
             MenuPage = MainItems;
         } else if (GameState == MainMenu) {
             MenuPage = MainItems;
@@ -214,59 +216,9 @@ bool HandleGlobalKeys(bool& acted) {
     if (ReturnHeldOver && !ReturnDown()) ReturnHeldOver = false;
     if (!ReturnPressed()) return false;
     const int32_t stateBefore = GameState;
-    const bool ended = ReturnAction(acted);
+    const bool ended = GameStateRowOf(stateBefore).returnKey(acted);
     if (stateBefore != MainMenu && GameState == MainMenu) ReturnHeldOver = true;
     return ended;
-}
-
-bool ReturnAction(bool& acted) {
-    switch (GameState.load()) {
-        case ProfileSelect:
-        case TitleScreen:
-            return true;
-        case OfferPopup:
-            if (PopupSize >= 400) {
-                GameState = Playing;
-                return true;
-            }
-            acted = true;
-            return false;
-        case LevelReady:
-            ResetLevelState();
-            TimeLeft = 300;
-            StartLevelTimer();
-            WorldVisible = true;
-            GameState = Playing;
-            return true;
-        case MainMenu:
-            if (ReturnHeldOver) return false;
-            acted = true;
-            if (MenuPage != LevelChoicePage) MenuPage = MainItems;
-            return false;
-        case Paused:
-            acted = true;
-            GameState = Playing;
-            return false;
-        case Playing:
-        case LevelComplete:
-            acted = true;
-            return ContinueAction();
-        case Storyline:
-            // Return leads through the story like a click on a fully shown picture.
-            acted = true;
-            if (SequenceAlpha >= 254) {
-                if (SequenceImage >= 1) {
-                    CurrentLevel = 1;
-                    StartLevel(1);
-                } else {
-                    SequenceAlpha = 0;
-                    SequenceImage += 1;
-                }
-            }
-            return true;
-        default:
-            return false;
-    }
 }
 
 bool ContinueAction() {
@@ -277,12 +229,11 @@ bool ContinueAction() {
     if (LevelLoadState != LoadIdle) return false;
     if (LevelCompleted && GameCompleted) {
         if (SequenceAlpha >= 254 && SequenceImage >= 2) {
-            GameState = MainMenu;
+            SetGameState(MainMenu);
             MenuPage = MainItems;
             HighScoreCheck();
-        } else if (SequenceAlpha >= 254) {
-            SequenceAlpha = 0;
-            SequenceImage += 1;
+        } else {
+            NextSequencePicture();
         }
         Sys->Sleep(50);
         return true;
@@ -296,7 +247,7 @@ bool ContinueAction() {
         }
         TimeLeft = 300;
         LevelChoiceSelection = CurrentLevel - 1;
-        GameState = MainMenu;
+        SetGameState(MainMenu);
         MenuPage = LevelChoicePage;
         return false;
     }
@@ -305,7 +256,7 @@ bool ContinueAction() {
 }
 
 void GameOver() {
-    GameState = MainMenu;
+    SetGameState(MainMenu);
     HighScoreCheck();
 }
 
@@ -335,7 +286,7 @@ void PendingLevelLoad() {
         LoadMusic(CurrentLevel);
         LevelLoadState = LoadDone;
         LastLoadedLevel = CurrentLevel;
-        GameState = LevelReady;
+        SetGameState(LevelReady);
     } else {
         if (SavePointWrittenFor(CurrentLevel)) {
             LoadLevel(-1);
@@ -352,7 +303,7 @@ void PendingLevelLoad() {
         Energy = 100;
         TimeLeft = 300;
         WorldVisible = true;
-        GameState = Playing;
+        SetGameState(Playing);
         LoadMusic(CurrentLevel);
     }
     WriteSavePoint(kSavePointPath);
@@ -383,7 +334,7 @@ void StartLevel(int level) {
     LevelLoadState = LoadPending;
     ResetLevelState();
     WorldVisible = true;
-    GameState = Playing;
+    SetGameState(Playing);
 }
 
 void LevelTimerTick() {

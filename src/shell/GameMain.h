@@ -22,8 +22,6 @@ void PumpOneMessage();
 // Pieces of the turn, exposed for tests.
 // Global keys of step 7; returns true when the key handling ended the turn; sets `acted`.
 bool HandleGlobalKeys(bool& acted);
-// What a fresh Return press does in the current state; returns true when it ended the turn.
-bool ReturnAction(bool& acted);
 // The Continue action (Return); returns true when it ended the turn.
 bool ContinueAction();
 // Game over (Lives <= 0 and Return).

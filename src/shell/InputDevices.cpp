@@ -61,7 +61,7 @@ void JoystickDeviceChanged(bool removed) {
         JoystickPresent = false;
         JoystickState = NeutralJoyState();
         // The player has lost the controls in mid-level: stop the action until they are back.
-        if (GameState == Playing) GameState = Paused;
+        if (GameState == Playing) SetGameState(Paused);
     } else if (JoystickPresent) {
         return;  // the pad in use stays
     }

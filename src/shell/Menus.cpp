@@ -167,7 +167,7 @@ void MainItemsClick() {
             break;
         case 5:
             MenuPage = MainItems;
-            GameState = ProfileSelect;
+            SetGameState(ProfileSelect);
             break;
         default:
             break;
@@ -195,7 +195,7 @@ void LevelChoiceClick(int x, int y) {
     if (!PointInRect(x, y, GoButtonRect)) return;
     if (LevelChoiceSelection == 0) {
         // The story comes before level 1, every time it is chosen.
-        GameState = Storyline;
+        SetGameState(Storyline);
         SequenceImage = 0;
         SequenceAlpha = 0;
         LevelLoadState = LoadIdle;
@@ -259,35 +259,8 @@ void DrawMainMenu() {
     }
 }
 
-void ClickHandler() {
-    const int x = MouseXi();
-    const int y = MouseYi();
-
-    if (GameState == ProfileSelect || GameState == ProfileNameEntry) {
-        ProfileScreenClick();
-        return;
-    }
-    if (GameState == Storyline) {
-        if (SequenceAlpha < 254) return;
-        if (SequenceImage >= 1) {
-            CurrentLevel = 1;
-            StartLevel(1);
-        } else {
-            SequenceAlpha = 0;
-            SequenceImage += 1;
-        }
-        return;
-    }
-    if (GameCompleted) {
-        // The end sequence; leaving it is Return's.
-        if (SequenceAlpha >= 254) {
-            SequenceAlpha = 0;
-            SequenceImage += 1;
-        }
-        return;
-    }
-    if (GameState != MainMenu || HoveredMenuItem < 0) return;
-
+void MainMenuClick(int x, int y) {
+    if (HoveredMenuItem < 0) return;
     switch (MenuPage) {
         case MainItems:
             // The item highlighted in the last drawn frame, which is what the player saw.

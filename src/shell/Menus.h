@@ -9,5 +9,5 @@ extern const ScreenRect NewHighScoreOkRect;
 
 void DrawTitleScreen();
 void DrawMainMenu();
-// Every left-button release.
-void ClickHandler();
+// A left-button release on a page of the main menu.
+void MainMenuClick(int x, int y);

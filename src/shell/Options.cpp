@@ -30,7 +30,8 @@ const char* UsageText() {
            "  --dump-state FILE      at exit, write the game's key values as JSON\n"
            "  --trace FILE           after every frame, append the same values as a JSON line\n"
            "  --start-level N        skip the title and menus and enter level N (1-15)\n"
-           "  --seed N               seed of the random generator\n";
+           "  --seed N               seed of the random generator\n"
+           "  --log-states           write every change of the game state to the log\n";
 }
 
 bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& error) {
@@ -85,6 +86,8 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             if (!v) return false;
             if (!ParseInt(v, 1, 15, n)) return error = "--start-level needs a level from 1 to 15", false;
             options.startLevel = static_cast<int>(n);
+        } else if (std::strcmp(arg, "--log-states") == 0) {
+            options.logStates = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             const char* v = value(arg);
             if (!v) return false;

@@ -74,7 +74,7 @@ void ProfileListClick() {
     }
     if (MouseIn(OkButtonRect)) {
         if (CurrentProfile >= 0) {
-            GameState = MainMenu;
+            SetGameState(MainMenu);
             MenuPage = MainItems;
         } else {
             ShowTimedMessage(80, 570, "SELECT A PLAYER PROFILE AND CLICK OK", 120);
@@ -85,7 +85,7 @@ void ProfileListClick() {
             ShowTimedMessage(10, 570, " MAX PROFILES REACHED,DELETE TO ADD NEW", 120);
         } else {
             NewProfileName[0] = '\0';
-            GameState = ProfileNameEntry;
+            SetGameState(ProfileNameEntry);
         }
     }
     if (MouseIn(DeleteButtonRect) && CurrentProfile >= 0 && CurrentProfile < ProfileCount) {
@@ -110,7 +110,7 @@ void NameEntryClick() {
     profile.reserved = 0;
     ProfileCount += 1;
     SaveProfiles();
-    GameState = ProfileSelect;
+    SetGameState(ProfileSelect);
 }
 
 }  // namespace

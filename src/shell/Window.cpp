@@ -13,9 +13,9 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "core/Random.h"
+#include "shell/GameStates.h"
 #include "shell/InputDevices.h"
 #include "shell/IntroMovie.h"
-#include "shell/Menus.h"
 #include "shell/Options.h"
 #include "shell/StateDump.h"
 #include "state/Shell.h"
@@ -64,7 +64,6 @@ void GameWindowProc(const PlatformEvent& event) {
             MouseY = static_cast<float>(static_cast<uint16_t>(event.y));
             break;
         case EventKind::LeftButtonUp:
-            if (GameState == TitleScreen && TitleCycles >= 2) GameState = ProfileSelect;
             ClickHandler();
             break;
         case EventKind::ToggleFullScreen:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/GameLog.h"
 #include "state/Hero.h"
 
 std::atomic<int32_t> GameState;
@@ -55,6 +56,25 @@ bool BackspaceLatch;
 float CaretPhase;
 
 float TallyAnimation;
+bool LogGameStates;
+
+const char* GameStateName(int32_t state) {
+    static const char* const kNames[] = {"main menu",     "playing",       "paused",
+                                         "level complete", "level ready",  "profile select",
+                                         "profile name entry", "title screen", "storyline",
+                                         "offer popup"};
+    if (state < 0 || state >= static_cast<int32_t>(sizeof kNames / sizeof kNames[0])) {
+        return "unknown";
+    }
+    return kNames[state];
+}
+
+void SetGameState(int32_t state) {
+    const int32_t before = GameState;
+    if (before == state) return;
+    if (LogGameStates) GameLog << "Game state: " << GameStateName(before) << " -> " << GameStateName(state) << "\n";
+    GameState = state;
+}
 
 void ResetShellState() {
     GameState = TitleScreen;
@@ -108,6 +128,7 @@ void ResetShellState() {
     CaretPhase = 0;
 
     TallyAnimation = 0;
+    LogGameStates = false;
 }
 
 void ResetMenus() {

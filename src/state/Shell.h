@@ -99,6 +99,12 @@ extern float CaretPhase;
 // ---- the level-complete tally ----
 extern float TallyAnimation;
 
+// The one way the game state changes; with LogGameStates set every change goes to the log.
+void SetGameState(int32_t state);
+extern bool LogGameStates;
+// The state's name for the log ("playing"); "unknown" outside the table.
+const char* GameStateName(int32_t state);
+
 // Every global above back to its value at program start.
 void ResetShellState();
 // The menu rectangles and the selection marker (new-game reset).
