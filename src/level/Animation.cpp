@@ -5,6 +5,14 @@
 #include "core/Sprites.h"
 #include "state/Hero.h"
 
+int CellWidth(const ObjectHead& head) {
+    return SaturateInt(static_cast<int64_t>(head.frameRect.right) - head.frameRect.left);
+}
+
+int CellHeight(const ObjectHead& head) {
+    return SaturateInt(static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top);
+}
+
 void SelectFrameCell(ObjectHead& head, int cell) {
     const int64_t w = static_cast<int64_t>(head.frameRect.right) - head.frameRect.left;
     const int64_t h = static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top;

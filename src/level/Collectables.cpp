@@ -40,18 +40,11 @@ bool ReportOnce(BadValue kind) {
 // Pickup values come from level files; adding them must not overflow.
 int AddSaturated(int a, int b) { return SaturateInt(static_cast<int64_t>(a) + b); }
 
-int Width(const ObjectHead& head) {
-    return SaturateInt(static_cast<int64_t>(head.frameRect.right) - head.frameRect.left);
-}
-int Height(const ObjectHead& head) {
-    return SaturateInt(static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top);
-}
-
 // The view test of DrawInView: the sparkle goes only on items that were drawn.
 bool InView(const ObjectHead& head) {
     const double sx = head.x - CameraX;
     const double sy = head.y - CameraY;
-    return !(sx + Width(head) < 0 || sx > 800 || sy + Height(head) < 0 || sy > 600);
+    return !(sx + CellWidth(head) < 0 || sx > 800 || sy + CellHeight(head) < 0 || sy > 600);
 }
 
 // Throws an item up and sideways; the two draws come in this order so that a seeded run
@@ -78,10 +71,10 @@ void Fly(CollectableObject& item) {
                                      item.frameRect.right, item.frameRect.bottom, o.x, o.y,
                                      o.frameRect.left, o.frameRect.top, o.frameRect.right,
                                      o.frameRect.bottom, false);
-        if (code == 5 || code == 6) {
+        if (code == kUnderOrLevelRight || code == kUnderOrLevelLeft) {
             // Rising into the underside of a platform.
             if (item.vy < 0) item.vy = -item.vy;
-        } else if (code == 9 || code == 10) {
+        } else if (code == kOnTopRight || code == kOnTopLeft) {
             if (item.vy > 0) {
                 if (item.vy > kBounceSpeed) {
                     item.vy = static_cast<float>(-(item.vy * 2.0 / 3.0));
@@ -89,10 +82,10 @@ void Fly(CollectableObject& item) {
                 } else {
                     item.vy = 0;
                     item.vx = 0;
-                    item.y = o.y - Height(item);
+                    item.y = o.y - CellHeight(item);
                 }
             }
-            if ((code == 9 && item.vx > 0) || (code == 10 && item.vx < 0)) {
+            if ((code == kOnTopRight && item.vx > 0) || (code == kOnTopLeft && item.vx < 0)) {
                 item.vx = static_cast<float>(item.vx * -1.1);
             }
         }
@@ -128,8 +121,8 @@ void StartBurst(CollectableObject& item) {
     item.vanishing = 1;
     item.vx = 0;
     item.vy = 0;
-    item.x += Width(item) / 2 - 50.0;
-    item.y += Height(item) / 2 - 50.0;
+    item.x += CellWidth(item) / 2 - 50.0;
+    item.y += CellHeight(item) / 2 - 50.0;
     item.frameRect = {0, 0, 100, 100};
     item.startFrame = 0;
     item.frameCount = 20;

@@ -11,6 +11,13 @@ enum ObjectSideBits : int {
     SideBelow = 8,  // A's centre y < B's centre y
 };
 
+// Whole codes of a rectangle contact: A resting on top of B (B below), or A under B or level
+// with it, with B to A's right or left.
+constexpr int kOnTopRight = SideRight | SideBelow;
+constexpr int kOnTopLeft = SideLeft | SideBelow;
+constexpr int kUnderOrLevelRight = SideRight | SideAbove;
+constexpr int kUnderOrLevelLeft = SideLeft | SideAbove;
+
 int RectOverlap(double ax, double ay, int aLeft, int aTop, int aRight, int aBottom, double bx,
                 double by, int bLeft, int bTop, int bRight, int bBottom, bool anchored);
 int PixelOverlap(double ax, double ay, const Rect& aRect, int aTexId, double bx, double by,

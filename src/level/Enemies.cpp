@@ -41,13 +41,6 @@ constexpr float kStillAirborne = std::numeric_limits<float>::min();
 
 bool g_reportedBadGround = false;
 
-int Width(const ObjectHead& head) {
-    return SaturateInt(static_cast<int64_t>(head.frameRect.right) - head.frameRect.left);
-}
-int Height(const ObjectHead& head) {
-    return SaturateInt(static_cast<int64_t>(head.frameRect.bottom) - head.frameRect.top);
-}
-
 // Speeds come from level files; doubling, halving and negating them must stay defined.
 int Doubled(int v) { return SaturateInt(static_cast<int64_t>(v) * 2); }
 int Negated(int v) { return SaturateInt(-static_cast<int64_t>(v)); }
@@ -62,7 +55,7 @@ int Overlap(const EnemyObject& e, double x, double y, const LevelObject& o, doub
 }
 
 void StandOn(EnemyObject& e, int index) {
-    e.y = LevelObjects[index].y - Height(e) + kFootSink;
+    e.y = LevelObjects[index].y - CellHeight(e) + kFootSink;
     e.onGround = 1;
     e.groundIndex = index;
 }
@@ -85,7 +78,7 @@ void FindGround(EnemyObject& e) {
         const LevelObject& o = LevelObjects[k];
         if (!o.solid || o.climbable || o.moveSpeed != 0.0f || o.springboard) continue;
         const int code = Overlap(e, e.x, e.y + 10.0 - kFootSink, o);
-        if (code == 9 || code == 10) {
+        if (code == kOnTopRight || code == kOnTopLeft) {
             StandOn(e, k);
             return;
         }
@@ -104,7 +97,7 @@ bool StepOver(EnemyObject& e, double probeX, int codeA, int codeB) {
         if (!o.solid || o.climbable) continue;
         const int code = Overlap(e, probeX, e.y + 10.0 - kFootSink, o);
         if (code != codeA && code != codeB) continue;
-        const double d = Height(e) + e.y - kFootSink - o.y;
+        const double d = CellHeight(e) + e.y - kFootSink - o.y;
         if (d > -kStepHeight && d < kStepHeight) {
             StandOn(e, k);
             found = true;
@@ -137,13 +130,13 @@ void Walk(EnemyObject& e, bool playing) {
     if (e.onGround && GroundValid(e)) {
         const LevelObject& g = LevelObjects[e.groundIndex];
         if (e.x <= g.x && e.facing == 1) {
-            e.facing = StepOver(e, e.x - kStepProbe, 6, 10) ? 1 : 2;
+            e.facing = StepOver(e, e.x - kStepProbe, kUnderOrLevelLeft, kOnTopLeft) ? 1 : 2;
         }
     }
     if (e.onGround && GroundValid(e)) {
         const LevelObject& g = LevelObjects[e.groundIndex];
-        if (g.x + Width(g) <= e.x + Width(e) && e.facing == 2) {
-            e.facing = StepOver(e, e.x + kStepProbe, 5, 9) ? 2 : 1;
+        if (g.x + CellWidth(g) <= e.x + CellWidth(e) && e.facing == 2) {
+            e.facing = StepOver(e, e.x + kStepProbe, kUnderOrLevelRight, kOnTopRight) ? 2 : 1;
         }
     }
     if (e.onGround && GroundValid(e) && !LevelObjects[e.groundIndex].solid) {
@@ -253,7 +246,7 @@ void FireShot(const EnemyObject& e) {
     // The shot flies right only for direction 2, so only that facing gets the right strip.
     if (e.facing == 2) {
         shot->startFrame = 10;
-        shot->x = e.x + Width(e) - 40.0;
+        shot->x = e.x + CellWidth(e) - 40.0;
     } else {
         shot->startFrame = 0;
         shot->x = e.x + 40.0;
@@ -274,12 +267,12 @@ void FlyThrown(EnemyObject& e) {
         const LevelObject& o = LevelObjects[k];
         if (!o.solid) continue;
         const int code = Overlap(e, e.x, e.y, o, kFootSink);
-        if (code != 9 && code != 10) continue;
+        if (code != kOnTopRight && code != kOnTopLeft) continue;
         onSomething = true;
         if (e.vy > 1.0f || e.vy <= -1.0f) {
             e.vy = e.vy * -0.6666667f;
             if (!(e.vy < -0.5f)) {
-                e.y = o.y + kFootSink - Height(e);
+                e.y = o.y + kFootSink - CellHeight(e);
                 e.vy = 0;
             }
         } else {

@@ -200,6 +200,13 @@ void RestoreCollectables() {
     CollectableObjectCount = std::min(CollectableObjectCount, keep);
 }
 
+// The snapshot's values, a full energy bar and a full clock.
+void RestoreAfterDeath() {
+    RestoreSavePointSnapshot();
+    Energy = 100.0f;
+    TimeLeft = kLevelSeconds;
+}
+
 }  // namespace
 
 bool IsPlainScoringItem(const CollectableObject& item) {
@@ -254,12 +261,23 @@ int LoadLevel(int n) {
     GameLog << "Found " << ScoringEntryCount << " number of scoring objects : \n";
 
     if (n < 0) {
-        RestoreSavePointSnapshot();
-        Energy = 100.0f;
-        TimeLeft = 300;
+        RestoreAfterDeath();
         RestoreCollectables();
     }
     return 0;
+}
+
+void RestartLevel(int level) {
+    if (SavePointWrittenFor(level)) {
+        LoadLevel(-1);
+        return;
+    }
+    // The save point file holds another level, or nothing of this run: the level starts again
+    // from its own file.
+    GameLog << "No save point of level " << level
+            << " was written; the level starts again from its beginning.\n";
+    LoadLevel(level);
+    RestoreAfterDeath();
 }
 
 int WriteSavePoint(const char* path) {

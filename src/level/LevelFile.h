@@ -29,6 +29,10 @@ int WriteSavePoint(const char* path);
 bool SavePointWrittenFor(int level);
 // A new game: no save point of this run counts any more.
 void ForgetSavePoint();
+// The restart after a death: the save point this run wrote for `level`, or else the level's
+// own file; either way with the snapshot's camera, ammunition, scoring and keys, full energy
+// and a full clock.
+void RestartLevel(int level);
 // Puts back camera, Ammo, scoring table and key flags from the snapshot.
 void RestoreSavePointSnapshot();
 

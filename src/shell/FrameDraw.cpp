@@ -35,8 +35,7 @@ struct TimedMessage {
 };
 TimedMessage g_message;
 
-const Rect kFullScreen = {0, 0, 800, 600};
-const Rect kDimmingTile = {0, 300, 250, 320};
+const Rect kBackdropTile = {0, 300, 250, 320};
 const Rect kPausePicture = {0, 320, 250, 400};
 const Rect kGameOverCell = {500, 200, 800, 350};
 const Rect kTimeUpCell = {560, 420, 800, 600};
@@ -44,10 +43,6 @@ const Rect kTimeUpCell = {560, 420, 800, 600};
 // Picture `SequenceImage` of a two-picture sequence; none outside it.
 PlatformTexture* SequencePicture(PlatformTexture* const (&pictures)[2]) {
     return SequenceImage >= 0 && SequenceImage < 2 ? pictures[SequenceImage] : nullptr;
-}
-
-void DrawFullScreen(PlatformTexture* texture, uint32_t colour) {
-    SpriteDraw(texture, &kFullScreen, 0, 0, colour);
 }
 
 // The offer picture revealed around its own centre as the popup grows.
@@ -169,14 +164,16 @@ void SequenceFadeStep() {
     SequenceAlpha = static_cast<uint8_t>(next > 240 ? 255 : next);
 }
 
-void DrawDimmingLayer() {
+void DrawBackdropTiles(uint32_t colour) {
     for (int x = 0; x < 800; x += 250) {
         for (int y = 0; y < 600; y += 20) {
-            SpriteDraw(ScreenImages.items, &kDimmingTile, static_cast<float>(x),
-                       static_cast<float>(y), 0x80FFFFFFu);
+            SpriteDraw(ScreenImages.items, &kBackdropTile, static_cast<float>(x),
+                       static_cast<float>(y), colour);
         }
     }
 }
+
+void DrawDimmingLayer() { DrawBackdropTiles(0x80FFFFFFu); }
 
 bool RenderFrame() {
     if (Sys->DeviceLost()) {

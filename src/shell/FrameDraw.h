@@ -15,5 +15,8 @@ void DrawPlayScreens();
 void ShowTimedMessage(int x, int y, const char* text, int frames);
 // One fade-in step of SequenceAlpha.
 void SequenceFadeStep();
+// The items sheet's backdrop tile over the whole screen: opaque behind the title, at half
+// alpha as the dimming layer.
+void DrawBackdropTiles(uint32_t colour);
 // The half-transparent layer drawn under the pause picture and the offer popup.
 void DrawDimmingLayer();

@@ -245,7 +245,7 @@ bool ContinueAction() {
             profile->reachedLevel = CurrentLevel;
             SaveProfiles();
         }
-        TimeLeft = 300;
+        TimeLeft = kLevelSeconds;
         LevelChoiceSelection = CurrentLevel - 1;
         SetGameState(MainMenu);
         MenuPage = LevelChoicePage;
@@ -288,20 +288,8 @@ void PendingLevelLoad() {
         LastLoadedLevel = CurrentLevel;
         SetGameState(LevelReady);
     } else {
-        if (SavePointWrittenFor(CurrentLevel)) {
-            LoadLevel(-1);
-        } else {
-            // The save point file holds another level, or nothing of this run: the level
-            // starts again from its own file.
-            GameLog << "No save point of level " << CurrentLevel
-                    << " was written; the level starts again from its beginning.\n";
-            LoadLevel(CurrentLevel);
-        }
-        RestoreSavePointSnapshot();
-        AnyKeyHeld = AnyKeyFlagSet();
+        RestartLevel(CurrentLevel);
         LevelLoadState = LoadDone;
-        Energy = 100;
-        TimeLeft = 300;
         WorldVisible = true;
         SetGameState(Playing);
         LoadMusic(CurrentLevel);
@@ -312,21 +300,9 @@ void PendingLevelLoad() {
 void ResetGame() {
     ReleaseLevelTextures();
     ClearProjectiles();
-    Lives = 4;
-    LastLoadedLevel = 0;
     ForgetSavePoint();
-    Score = 0;
-    SequenceImage = 0;
-    SequenceAlpha = 0;
-    ClearObjectTables();
-    LevelLoadState = LoadIdle;
-    ResetHeroForNewGame();
-    ResetMenus();
-    ResetHud();
+    ResetGameValues();
     SetLayerFactors();
-    ResetLevelState();
-    TimeLeft = 300;
-    ResetProfileButtons();
 }
 
 void StartLevel(int level) {

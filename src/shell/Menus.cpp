@@ -13,9 +13,9 @@
 #include "core/Numbers.h"
 #include "core/Sprites.h"
 #include "level/Animation.h"
+#include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "shell/ProfileScreen.h"
-#include "shell/Window.h"
 #include "state/Hero.h"
 #include "state/Input.h"
 
@@ -34,14 +34,8 @@ const ScreenRect NewHighScoreOkRect = {695, 285, 745, 335};
 
 namespace {
 
-const Rect kFullScreen = {0, 0, 800, 600};
-const Rect kTitleTile = {0, 300, 250, 320};
-const Rect kCursorCell = {550, 100, 600, 150};
 const Rect kLockCell = {500, 450, 550, 500};
 
-int MouseXi() { return TruncInt(MouseX); }
-int MouseYi() { return TruncInt(MouseY); }
-bool MouseIn(const ScreenRect& r) { return PointInRect(MouseXi(), MouseYi(), r); }
 
 ScreenRect IconRect(int entry) {
     const int x = LevelIcons[entry][0];
@@ -55,15 +49,11 @@ void ToUpper(char* text) {
     }
 }
 
-void DrawFullScreen(PlatformTexture* picture) { SpriteDraw(picture, &kFullScreen, 0, 0, kOpaque); }
-
 void DrawHighlight(int x, int y) {
     const Rect cell = {HighlightMarker.left, HighlightMarker.top, HighlightMarker.right,
                        HighlightMarker.bottom};
     SpriteDraw(ScreenImages.items, &cell, static_cast<float>(x), static_cast<float>(y), kOpaque);
 }
-
-void DrawCursor() { SpriteDraw(ScreenImages.items, &kCursorCell, MouseX, MouseY, kOpaque); }
 
 // The levels the current profile may start; without a profile only the first.
 int UnlockedLevels() {
@@ -72,7 +62,7 @@ int UnlockedLevels() {
 }
 
 void DrawLevelChoicePage() {
-    DrawFullScreen(ScreenImages.levelChoice);
+    DrawFullScreen(ScreenImages.levelChoice, kOpaque);
     const int unlocked = UnlockedLevels();
     for (int i = 0; i < 15; ++i) {
         const int x = LevelIcons[i][0];
@@ -94,8 +84,8 @@ void DrawLevelChoicePage() {
 }
 
 void DrawMainItemsPage() {
-    DrawFullScreen(ScreenImages.background);
-    DrawFullScreen(ScreenImages.mainMenu);
+    DrawFullScreen(ScreenImages.background, kOpaque);
+    DrawFullScreen(ScreenImages.mainMenu, kOpaque);
     int hovered = -1;
     for (int i = 0; i < 6; ++i) {
         if (MouseIn(MainMenuItems[i])) {
@@ -124,7 +114,7 @@ void DrawMainItemsPage() {
 }
 
 void DrawHighScorePage() {
-    DrawFullScreen(ScreenImages.highScores);
+    DrawFullScreen(ScreenImages.highScores, kOpaque);
     for (int k = 0; k < 10; ++k) {
         const int y = 124 + 40 * k;
         DrawText(160, y + 6, HighScoreTable[k].name, kOpaque);
@@ -135,7 +125,7 @@ void DrawHighScorePage() {
 }
 
 void DrawNewHighScorePage() {
-    DrawFullScreen(ScreenImages.newHighScore);
+    DrawFullScreen(ScreenImages.newHighScore, kOpaque);
     char score[12];
     std::snprintf(score, sizeof score, "%010d", Score);
     DrawNumber(400, 300, score);
@@ -207,13 +197,15 @@ void LevelChoiceClick(int x, int y) {
 
 }  // namespace
 
+bool MouseIn(const ScreenRect& r) { return PointInRect(TruncInt(MouseX), TruncInt(MouseY), r); }
+
+void DrawCursor() {
+    static const Rect kCursorCell = {550, 100, 600, 150};
+    SpriteDraw(ScreenImages.items, &kCursorCell, MouseX, MouseY, kOpaque);
+}
+
 void DrawTitleScreen() {
-    for (int x = 0; x < 800; x += 250) {
-        for (int y = 0; y < 600; y += 20) {
-            SpriteDraw(ScreenImages.items, &kTitleTile, static_cast<float>(x),
-                       static_cast<float>(y), kOpaque);
-        }
-    }
+    DrawBackdropTiles(kOpaque);
 
     TitleFade += TitleFadeStep;
     if (TitleFade > 700 && TitleCycles < 2 && TitleFadeStep > 0) TitleFadeStep = -TitleFadeStep;
@@ -243,10 +235,10 @@ void DrawMainMenu() {
             DrawMainItemsPage();
             break;
         case HelpPage:
-            DrawFullScreen(ScreenImages.helpMenu);
+            DrawFullScreen(ScreenImages.helpMenu, kOpaque);
             break;
         case CreditsPage:
-            DrawFullScreen(ScreenImages.credits);
+            DrawFullScreen(ScreenImages.credits, kOpaque);
             break;
         case HighScorePage:
             DrawHighScorePage();

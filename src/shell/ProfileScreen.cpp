@@ -16,11 +16,9 @@
 
 namespace {
 
-const Rect kFullScreen = {0, 0, 800, 600};
 const Rect kCaption = {0, 0, 300, 50};
 const Rect kNameBox = {300, 100, 600, 250};
 const Rect kPointerMark = {700, 0, 750, 50};
-const Rect kCursorCell = {550, 100, 600, 150};
 
 // The keys a name is typed with, in the order they are looked at, and their characters.
 const uint8_t kNameKeys[36] = {
@@ -30,8 +28,6 @@ const uint8_t kNameKeys[36] = {
 };
 const char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kMaxNameLength = sizeof NewProfileName - 1;
-
-bool MouseIn(const ScreenRect& r) { return PointInRect(TruncInt(MouseX), TruncInt(MouseY), r); }
 
 void Draw(PlatformTexture* picture, const Rect& src, int x, int y) {
     SpriteDraw(picture, &src, static_cast<float>(x), static_cast<float>(y), kOpaque);
@@ -127,13 +123,13 @@ ScreenRect ProfileRowRect(int index) {
 }
 
 void DrawProfileScreen() {
-    Draw(ScreenImages.background, kFullScreen, 0, 0);
+    DrawFullScreen(ScreenImages.background, kOpaque);
     if (GameState == ProfileSelect) {
         DrawProfileList();
     } else if (GameState == ProfileNameEntry) {
         DrawNameEntry();
     }
-    SpriteDraw(ScreenImages.items, &kCursorCell, MouseX, MouseY, kOpaque);
+    DrawCursor();
 }
 
 void ProfileScreenClick() {

@@ -147,7 +147,7 @@ void ResetHeroForNewGame() {
     ClimbSpeed = 5.0;
     Lives = 4;
     Score = 0;
-    TimeLeft = 300;
+    TimeLeft = kLevelSeconds;
     HurtCooldownFrames = 0;
     HurtCooldownLength = 100;
     HeroAnimStep = 0.3;
@@ -169,7 +169,7 @@ void ResetHeroForLevel() {
     HeroVelocityY = 0.0;
     HeroFellOut = 0;
     HeroAlive = 1;
-    TimeLeft = 300;
+    TimeLeft = kLevelSeconds;
     TimerActive = true;
     Energy = 100.0f;
     MaxEnergy = 100.0f;

@@ -10,6 +10,9 @@
 
 #include "state/Records.h"
 
+// The level clock's start, in seconds.
+constexpr int kLevelSeconds = 300;
+
 // HeroMotion values (5 is never used).
 enum HeroMotionState : int32_t {
     Walking = 1,

@@ -157,13 +157,24 @@ void ResetProfileButtons() {
 }
 
 void ResetLevelState() {
-    HeroAlive = 1;
-    TimerActive = true;
     LevelCompleted = false;
     GameCompleted = false;
-    TimeLeft = 300;
     OverlayFade = 0;
+    // The hero alive, the clock full and running, and the rest of the hero's level values.
     ResetHeroForLevel();
+}
+
+void ResetGameValues() {
+    LastLoadedLevel = 0;
+    SequenceImage = 0;
+    SequenceAlpha = 0;
+    ClearObjectTables();
+    LevelLoadState = LoadIdle;
+    ResetHeroForNewGame();
+    ResetMenus();
+    ResetHud();
+    ResetLevelState();
+    ResetProfileButtons();
 }
 
 namespace {

@@ -115,3 +115,5 @@ void ResetHud();
 void ResetProfileButtons();
 // The values a level starts with, the hero's among them.
 void ResetLevelState();
+// The values a new game starts with (ResetGame's part on this floor), the level's among them.
+void ResetGameValues();
