@@ -16,14 +16,6 @@ namespace {
 
 constexpr double kTau = 2 * M_PI;
 
-void Emit(Output& out, const std::string& name, int w, int h,
-          const std::function<void(Canvas&)>& draw) {
-    if (!out.Wants(name)) return;
-    Canvas c(w, h);
-    draw(c);
-    out.Write(name, c);
-}
-
 // The backdrop before a level replaces it: the open sea at midday.
 void DefaultBackground(Canvas& c) {
     cairo_t* cr = c.cr();

@@ -16,14 +16,6 @@ constexpr double kTau = 2 * M_PI;
 
 const char kGlyphs[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 :?=,";
 
-void Emit(Output& out, const std::string& name, int w, int h,
-          const std::function<void(Canvas&)>& draw) {
-    if (!out.Wants(name)) return;
-    Canvas c(w, h);
-    draw(c);
-    out.Write(name, c);
-}
-
 // One character centred in a cell by its ink, on a baseline.
 void CellGlyph(cairo_t* cr, const std::string& ch, double cellW, double baseline,
                const TextStyle& style) {

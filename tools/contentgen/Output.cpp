@@ -84,3 +84,11 @@ void Output::Finish(const std::string& listPath, const std::string& depfilePath,
         WriteIfChanged(depfilePath, std::vector<uint8_t>(dep.begin(), dep.end()));
     }
 }
+
+void Emit(Output& out, const std::string& name, int w, int h,
+          const std::function<void(Canvas&)>& draw) {
+    if (!out.Wants(name)) return;
+    Canvas c(w, h);
+    draw(c);
+    out.Write(name, c);
+}

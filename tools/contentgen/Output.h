@@ -1,6 +1,7 @@
 #pragma once
 // Where the pictures of one archive are staged. A file is written only when its bytes change,
 // so the pack step of an archive runs only when one of its pictures did.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ private:
     int written_ = 0;
     int unchanged_ = 0;
 };
+
+// Draws the member on a fresh w x h canvas and writes it, when the run wants it.
+void Emit(Output& out, const std::string& name, int w, int h,
+          const std::function<void(Canvas&)>& draw);
 
 // Writes `bytes` to `path` unless the file already holds exactly them; makes the directories.
 // True when the file was written.

@@ -19,14 +19,6 @@ namespace {
 
 constexpr double kTau = 2 * M_PI;
 
-void Emit(Output& out, const std::string& name, int w, int h,
-          const std::function<void(Canvas&)>& draw) {
-    if (!out.Wants(name)) return;
-    Canvas c(w, h);
-    draw(c);
-    out.Write(name, c);
-}
-
 void HeroAt(cairo_t* cr, double x, double feetY, double scale, const std::string& pose, int frame,
             bool faceLeft = false) {
     cairo_save(cr);
