@@ -14,6 +14,13 @@
 bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env, double& ms,
                       std::string& error, double* cpuMs) {
+    return TimeToFirstFrameOf(SM_GAME_BINARY, dir, args, env, ms, error, cpuMs);
+}
+
+bool TimeToFirstFrameOf(const std::string& binary, const std::string& dir,
+                        const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env, double& ms,
+                        std::string& error, double* cpuMs) {
     const std::string fifo = dir + "/first-frame.fifo";
     unlink(fifo.c_str());
     if (mkfifo(fifo.c_str(), 0600) != 0) {
@@ -26,7 +33,7 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
         error = "cannot open " + fifo;
         return false;
     }
-    std::vector<std::string> words = {SM_GAME_BINARY};
+    std::vector<std::string> words = {binary};
     words.insert(words.end(), args.begin(), args.end());
     for (const char* w : {"--frames", "1", "--trace"}) words.push_back(w);
     words.push_back(fifo);
@@ -77,6 +84,8 @@ bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& ar
         if (poll(&p, 1, 10) == 1 && (p.revents & POLLIN) && read(in, buffer, sizeof buffer) > 0) {
             continue;
         }
+        // The writer closed its end: poll answers at once from now on.
+        if (p.revents & POLLHUP) usleep(10000);
         if (wait4(pid, &status, WNOHANG, &usage) == pid) ended = true;
         if (!ended && waited > 60000) {
             kill(pid, SIGKILL);

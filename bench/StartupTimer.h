@@ -13,3 +13,8 @@
 bool TimeToFirstFrame(const std::string& dir, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env, double& ms,
                       std::string& error, double* cpuMs = nullptr);
+// The same for another program that takes "--frames 1 --trace FILE" (bench/floor).
+bool TimeToFirstFrameOf(const std::string& binary, const std::string& dir,
+                        const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env, double& ms,
+                        std::string& error, double* cpuMs = nullptr);

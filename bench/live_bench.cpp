@@ -1,17 +1,22 @@
-// live_bench: the real game with its SDL backend on a virtual X server (Xvfb, no GPU).
+// live_bench: the real game with its SDL backend on a virtual X server (Xvfb, no GPU), measured
+// beside bench/floor, a plain SDL program that does what a frame of the game must do.
 //
-//   live_bench [--level N] [--real] [--software] [--full-screen] [--seconds S] [--runs R]
+//   live_bench [--level N] [--real] [--software] [--full-screen] [--geometry WxH]
+//              [--seconds S] [--runs R]
 //
-// Measures, on the busy level N (1 by default; --real: the build's compiled level N):
-//   - start-up: process start to the end of the first drawn title frame, without the movie,
-//     R runs (10 by default);
+// Each of the R runs (3 by default) measures, on the busy level N (1 by default; --real: the
+// build's compiled level N):
+//   - start-up: process start to the end of the first drawn title frame, without the movie;
 //   - level load: process start to the level-ready screen with --start-level, less the
 //     start-up and the two-second pause that lets the menu song die away;
 //   - play: frames a second over S seconds (10 by default) while the hero walks and jumps, the
-//     CPU the game used meanwhile and its peak resident memory;
-//   - the main menu: CPU over S seconds while it shows (the loop must wait, not spin).
-// --software sets SDL_RENDER_DRIVER=software (otherwise SDL picks, under Xvfb OpenGL on
-// llvmpipe); --full-screen leaves out -WINDOWMODE. Keys reach the game as X key events.
+//     CPU a frame and the peak resident memory;
+//   - the main menu: CPU over S seconds while it shows (the loop must wait, not spin);
+// and the floor's start-up, frames a second, CPU a frame and peak memory the same way. It
+// prints each figure's minimum and median over the runs, game / floor, and the load average.
+// --software sets SDL_RENDER_DRIVER=software; --full-screen leaves out -WINDOWMODE (the floor
+// then scales too); --geometry sets the Xvfb screen (1280x1024 by default). The bench fails
+// unless the game drew with SDL's X11 video driver. Keys reach the game as X key events.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -68,10 +73,21 @@ public:
             close(fds[0]);
             return;
         }
-        pollfd p = {fds[0], POLLIN, 0};
-        char buffer[32] = {};
-        if (poll(&p, 1, 15000) == 1 && read(fds[0], buffer, sizeof buffer - 1) > 0) {
-            name_ = std::string(":") + std::to_string(std::atoi(buffer));
+        // The server writes its display number, then a newline, once it accepts clients. The
+        // pipe stays open until the newline came: closed earlier, the server's second write
+        // fails and it exits, and SDL would quietly fall back to its offscreen driver.
+        std::string number;
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        while (number.find('\n') == std::string::npos && Clock::now() < until) {
+            pollfd p = {fds[0], POLLIN, 0};
+            if (poll(&p, 1, 500) != 1) continue;
+            char buffer[32];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (number.find('\n') != std::string::npos) {
+            name_ = std::string(":") + std::to_string(std::atoi(number.c_str()));
         }
         close(fds[0]);
     }
@@ -190,13 +206,14 @@ long StatusKb(pid_t pid, const char* key) {
 // The running game: its trace lines arrive through a FIFO and are read as they come.
 class LiveGame {
 public:
-    bool Start(const std::string& dir, const std::vector<std::string>& args, const Env& env) {
+    bool Start(const std::string& dir, const std::vector<std::string>& args, const Env& env,
+               const std::string& binary = SM_GAME_BINARY) {
         fifo_ = dir + "/trace.fifo";
         unlink(fifo_.c_str());
         if (mkfifo(fifo_.c_str(), 0600) != 0) return false;
         in_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (in_ < 0) return false;
-        std::vector<std::string> words = {SM_GAME_BINARY};
+        std::vector<std::string> words = {binary};
         words.insert(words.end(), args.begin(), args.end());
         words.push_back("--trace");
         words.push_back(fifo_);
@@ -292,8 +309,9 @@ struct Args {
     bool real = false;
     bool software = false;
     bool fullScreen = false;
+    std::string geometry = "1280x1024";
     double seconds = 10;
-    int runs = 10;
+    int runs = 3;
 };
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -309,6 +327,8 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             a.software = true;
         } else if (w == "--full-screen") {
             a.fullScreen = true;
+        } else if (w == "--geometry" && more) {
+            a.geometry = argv[++i];
         } else if (w == "--seconds" && more) {
             a.seconds = std::atof(argv[++i]);
             if (a.seconds <= 0) return false;
@@ -327,13 +347,148 @@ constexpr int kPlaying = 1;
 constexpr int kPaused = 2;
 constexpr int kLevelReady = 4;
 
+// The figures of one run.
+struct Figures {
+    double startupMs = 0;
+    double loadMs = 0;
+    double fps = 0;
+    double cpuMsPerFrame = 0;
+    double cpuPercent = 0;
+    double peakMb = 0;
+    double menuCpuPercent = 0;
+};
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " " + five;
+}
+
+// Play on the busy level: walk right, jump now and then.
+bool MeasureGame(const Args& a, const std::string& dir, const std::string& display,
+                 const Env& env, const std::vector<std::string>& mode, Figures& f,
+                 std::string& error) {
+    if (!TimeToFirstFrame(dir, mode, env, f.startupMs, error)) return false;
+    const std::string log = [&] {
+        std::ifstream in(dir + "/log_engine.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    const std::size_t device = log.find("Graphics device: ");
+    if (log.find("video driver x11") == std::string::npos) {
+        error = "the game did not draw with SDL's X11 driver (" +
+                (device == std::string::npos ? std::string("no device line in the log")
+                                             : log.substr(device, log.find('\n', device) - device)) +
+                ")";
+        return false;
+    }
+    LiveGame game;
+    std::vector<std::string> args = mode;
+    args.push_back("--start-level");
+    args.push_back(std::to_string(a.level));
+    Keyboard keys(display);
+    if (!keys.Open()) return error = "cannot open the display " + display, false;
+    if (!game.Start(dir, args, env)) return error = "cannot start the game", false;
+    if (!game.WaitState(kLevelReady, 60)) return error = "the level did not become ready", false;
+    if (!keys.FindWindow("Salt Mariner v1.0")) return error = "no game window", false;
+    // With --start-level the load completes inside the first frame: the load is the time to
+    // the ready screen less the start-up and the two-second pause for the menu song.
+    f.loadMs = game.ReadyAt() * 1000 - f.startupMs - 2000;
+    game.PumpFor(0.5);
+    // A key is held until the game has seen it: on a loaded machine a frame can take longer
+    // than a short tap.
+    auto press = [&](KeySym key, int state) {
+        keys.Key(key, true);
+        const bool reached = game.WaitState(state, 10);
+        keys.Key(key, false);
+        return reached;
+    };
+    if (!press(XK_Return, kPlaying)) {
+        return error = std::string("play did not start (keys by ") + keys.Way() + ")", false;
+    }
+    keys.Key(XK_Right, true);
+    game.PumpFor(1.0);
+    const long frames0 = game.Frames();
+    const double cpu0 = CpuSeconds(game.Pid());
+    const auto t0 = Clock::now();
+    double next = 0.7;
+    while (Seconds(Clock::now() - t0) < a.seconds) {
+        game.PumpFor(0.05);
+        if (Seconds(Clock::now() - t0) >= next) {
+            keys.Key(XK_Up, true);
+            game.PumpFor(0.2);
+            keys.Key(XK_Up, false);
+            next += 1.3;
+        }
+    }
+    const double took = Seconds(Clock::now() - t0);
+    const long frames = game.Frames() - frames0;
+    const double cpu = CpuSeconds(game.Pid()) - cpu0;
+    keys.Key(XK_Right, false);
+    if (game.State() != kPlaying) return error = "play was interrupted", false;
+    f.fps = frames / took;
+    f.cpuMsPerFrame = frames > 0 ? 1000 * cpu / frames : 0;
+    f.cpuPercent = 100 * cpu / took;
+    f.peakMb = StatusKb(game.Pid(), "VmHWM") / 1024.0;
+
+    press(XK_Escape, kPaused);
+    if (!press(XK_q, kMainMenu)) return error = "the main menu did not come", false;
+    game.PumpFor(2.0);
+    const double menuCpu0 = CpuSeconds(game.Pid());
+    const auto m0 = Clock::now();
+    game.PumpFor(a.seconds);
+    f.menuCpuPercent = 100 * (CpuSeconds(game.Pid()) - menuCpu0) / Seconds(Clock::now() - m0);
+    game.Stop();
+    return true;
+}
+
+bool MeasureFloor(const Args& a, const std::string& dir, const Env& env, Figures& f,
+                  std::string& error) {
+    std::vector<std::string> args = {"--rle"};
+    if (!a.fullScreen) args.push_back("-WINDOWMODE");
+    const std::string song = dir + "/data/music/music1.s3m";
+    if (!TimeToFirstFrameOf(SM_FLOOR_BINARY, dir, args, env, f.startupMs, error)) return false;
+    args.push_back("--music");
+    args.push_back(song);
+    LiveGame floor;
+    if (!floor.Start(dir, args, env, SM_FLOOR_BINARY)) return error = "cannot start the floor", false;
+    floor.PumpFor(1.5);
+    const long frames0 = floor.Frames();
+    const double cpu0 = CpuSeconds(floor.Pid());
+    const auto t0 = Clock::now();
+    floor.PumpFor(a.seconds);
+    const double took = Seconds(Clock::now() - t0);
+    const long frames = floor.Frames() - frames0;
+    const double cpu = CpuSeconds(floor.Pid()) - cpu0;
+    f.fps = frames / took;
+    f.cpuMsPerFrame = frames > 0 ? 1000 * cpu / frames : 0;
+    f.cpuPercent = 100 * cpu / took;
+    f.peakMb = StatusKb(floor.Pid(), "VmHWM") / 1024.0;
+    floor.Stop();
+    return true;
+}
+
+void Report(const char* what, const char* unit, const std::vector<double>& game,
+            const std::vector<double>& floor) {
+    const double gMin = Percentile(game, 0.0), gMed = Percentile(game, 0.5);
+    if (floor.empty()) {
+        std::printf("%-34s game min %8.2f  median %8.2f %s\n", what, gMin, gMed, unit);
+        return;
+    }
+    const double fMin = Percentile(floor, 0.0), fMed = Percentile(floor, 0.5);
+    std::printf("%-34s game min %8.2f  median %8.2f | floor min %8.2f  median %8.2f %s | "
+                "game / floor: min %.2f, median %.2f\n",
+                what, gMin, gMed, fMin, fMed, unit, fMin > 0 ? gMin / fMin : 0,
+                fMed > 0 ? gMed / fMed : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Args a;
     if (!ParseArgs(argc, argv, a)) {
         std::fputs("usage: live_bench [--level N] [--real] [--software] [--full-screen] "
-                   "[--seconds S] [--runs R]\n",
+                   "[--geometry WxH] [--seconds S] [--runs R]\n",
                    stderr);
         return 2;
     }
@@ -345,7 +500,7 @@ int main(int argc, char** argv) {
         RemoveTree(dir);
         return 1;
     }
-    VirtualDisplay display("1280x1024x24");
+    VirtualDisplay display((a.geometry + "x24").c_str());
     if (display.Name().empty()) {
         std::fputs("live_bench: Xvfb did not start\n", stderr);
         RemoveTree(dir);
@@ -355,111 +510,37 @@ int main(int argc, char** argv) {
     if (a.software) env.push_back({"SDL_RENDER_DRIVER", "software"});
     std::vector<std::string> mode;
     if (!a.fullScreen) mode.push_back("-WINDOWMODE");
-    std::printf("Xvfb 1280x1024, %s, renderer %s\n", a.fullScreen ? "full screen" : "-WINDOWMODE",
-                a.software ? "software" : "SDL's choice");
+    std::printf("Xvfb %s, %s, renderer %s, %s level %d, %d runs of %.0f s; load before: %s\n",
+                a.geometry.c_str(), a.fullScreen ? "full screen" : "-WINDOWMODE",
+                a.software ? "software" : "the game's choice", a.real ? "real" : "busy", a.level,
+                a.runs, a.seconds, LoadAverage().c_str());
 
-    std::vector<double> startup;
-    std::vector<double> startupCpu;
-    for (int i = 0; i < a.runs; ++i) {
-        double ms = 0;
-        double cpu = 0;
-        if (!TimeToFirstFrame(dir, mode, env, ms, error, &cpu)) {
-            std::fprintf(stderr, "live_bench: start-up: %s\n", error.c_str());
+    std::vector<Figures> game(a.runs), floor(a.runs);
+    for (int r = 0; r < a.runs; ++r) {
+        if (!MeasureGame(a, dir, display.Name(), env, mode, game[r], error) ||
+            !MeasureFloor(a, dir, env, floor[r], error)) {
+            std::fprintf(stderr, "live_bench: run %d: %s\n", r + 1, error.c_str());
             RemoveTree(dir);
             return 1;
         }
-        startup.push_back(ms);
-        startupCpu.push_back(cpu);
     }
-    std::printf("start-up to the first title frame: median %.0f ms (min %.0f, max %.0f, %d runs)\n",
-                Percentile(startup, 0.5), Percentile(startup, 0.0), Percentile(startup, 1.0),
-                a.runs);
-    std::printf("  CPU of the whole run (to its exit): median %.0f ms\n", Percentile(startupCpu, 0.5));
-
-    int code = 1;
-    {
-        LiveGame game;
-        std::vector<std::string> args = mode;
-        args.push_back("--start-level");
-        args.push_back(std::to_string(a.level));
-        Keyboard keys(display.Name());
-        if (!keys.Open()) {
-            std::fprintf(stderr, "live_bench: cannot open the display %s\n",
-                         display.Name().c_str());
-        } else if (!game.Start(dir, args, env)) {
-            std::fputs("live_bench: cannot start the game\n", stderr);
-        } else if (!game.WaitState(kLevelReady, 60)) {
-            std::fputs("live_bench: the level did not become ready\n", stderr);
-        } else if (!keys.FindWindow("Salt Mariner v1.0")) {
-            std::fputs("live_bench: no game window\n", stderr);
-        } else {
-            // With --start-level the load completes inside the first frame, so its first trace
-            // line already shows the ready screen: the load is the time to that line less the
-            // start-up measured above and the two-second pause for the menu song to die away.
-            const double ready = game.ReadyAt() * 1000;
-            std::printf("level load: process start to level ready %.0f ms; less the start-up "
-                        "median and the 2 s song pause: %.0f ms\n",
-                        ready, ready - Percentile(startup, 0.5) - 2000);
-            game.PumpFor(0.5);
-            // A key is held until the game has seen it: the game reads the keyboard once a
-            // frame, and on a loaded machine a frame can take longer than a short tap.
-            auto press = [&](KeySym key, int state) {
-                keys.Key(key, true);
-                const bool reached = game.WaitState(state, 10);
-                keys.Key(key, false);
-                return reached;
-            };
-            if (!press(XK_Return, kPlaying)) {
-                std::fprintf(stderr, "live_bench: play did not start (keys by %s)\n", keys.Way());
-            } else {
-                keys.Key(XK_Right, true);
-                game.PumpFor(1.0);
-                const long frames0 = game.Frames();
-                const double cpu0 = CpuSeconds(game.Pid());
-                const auto t0 = Clock::now();
-                double next = 0.7;
-                while (Seconds(Clock::now() - t0) < a.seconds) {
-                    game.PumpFor(0.05);
-                    if (Seconds(Clock::now() - t0) >= next) {
-                        keys.Key(XK_Up, true);
-                        game.PumpFor(0.2);
-                        keys.Key(XK_Up, false);
-                        next += 1.3;
-                    }
-                }
-                const double took = Seconds(Clock::now() - t0);
-                const long frames = game.Frames() - frames0;
-                const double cpu = CpuSeconds(game.Pid()) - cpu0;
-                const bool stillPlaying = game.State() == kPlaying;
-                const long peak = StatusKb(game.Pid(), "VmHWM");
-                keys.Key(XK_Right, false);
-                std::printf("play: %.1f frames a second over %.1f s (%ld frames), CPU %.0f %% of a "
-                            "core, peak resident memory %.1f MB%s\n",
-                            frames / took, took, frames, 100 * cpu / took, peak / 1024.0,
-                            stillPlaying ? "" : " (play was interrupted)");
-
-                press(XK_Escape, kPaused);
-                if (!press(XK_q, kMainMenu)) {
-                    std::fputs("live_bench: the main menu did not come\n", stderr);
-                } else {
-                    game.PumpFor(2.0);
-                    const long menu0 = game.Frames();
-                    const double menuCpu0 = CpuSeconds(game.Pid());
-                    const auto m0 = Clock::now();
-                    game.PumpFor(a.seconds);
-                    const double menuTook = Seconds(Clock::now() - m0);
-                    std::printf("main menu: CPU %.1f %% of a core over %.1f s (%.1f frames a "
-                                "second)\n",
-                                100 * (CpuSeconds(game.Pid()) - menuCpu0) / menuTook, menuTook,
-                                (game.Frames() - menu0) / menuTook);
-                    std::printf("peak resident memory of the whole run: %.1f MB\n",
-                                StatusKb(game.Pid(), "VmHWM") / 1024.0);
-                    code = 0;
-                }
-            }
-        }
-        game.Stop();
-    }
+    auto pick = [](const std::vector<Figures>& runs, double Figures::*field) {
+        std::vector<double> v;
+        for (const Figures& f : runs) v.push_back(f.*field);
+        return v;
+    };
+    Report("start-up to the first frame", "ms", pick(game, &Figures::startupMs),
+           pick(floor, &Figures::startupMs));
+    Report("play, frames a second", "fps", pick(game, &Figures::fps), pick(floor, &Figures::fps));
+    Report("play, CPU a frame", "ms", pick(game, &Figures::cpuMsPerFrame),
+           pick(floor, &Figures::cpuMsPerFrame));
+    Report("play, CPU", "% of a core", pick(game, &Figures::cpuPercent),
+           pick(floor, &Figures::cpuPercent));
+    Report("peak resident memory", "MB", pick(game, &Figures::peakMb),
+           pick(floor, &Figures::peakMb));
+    Report("level load (less start-up, 2 s pause)", "ms", pick(game, &Figures::loadMs), {});
+    Report("main menu, CPU", "% of a core", pick(game, &Figures::menuCpuPercent), {});
+    std::printf("load after: %s\n", LoadAverage().c_str());
     RemoveTree(dir);
-    return code;
+    return 0;
 }
