@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,14 +197,7 @@ std::vector<ScriptEvent> WalkScript(int frames) {
 
 // Pixels the draw calls of a frame cover on the 800 x 600 screen, counted once per call; and
 // of those, the ones drawn from pictures without a single transparent pixel.
-bool Opaque(const PlatformTexture* texture) {
-    static std::map<const PlatformTexture*, bool> known;
-    const auto it = known.find(texture);
-    if (it != known.end()) return it->second;
-    bool opaque = true;
-    for (uint8_t a : texture->alpha) opaque = opaque && a == 255;
-    return known[texture] = opaque;
-}
+bool Opaque(const PlatformTexture* texture) { return texture->opaque; }
 
 double CoveredPixels(const std::vector<DrawCall>& draws, double* opaquePixels = nullptr) {
     double total = 0;

@@ -41,7 +41,8 @@ void MakeTexture(int id, int width, int height) {
     auto* texture = new PlatformTexture();
     texture->width = width;
     texture->height = height;
-    texture->alpha.assign(static_cast<std::size_t>(width) * height, 0xFF);
+    texture->opaque = true;
+    texture->solid.assign((static_cast<std::size_t>(width) * height + 63) / 64, ~uint64_t{0});
     texture->name = "fuzz " + std::to_string(id);
     TextureTable[id] = texture;
     TextureInfoTable[id].width = static_cast<uint32_t>(width);

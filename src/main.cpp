@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         config.recordFile = GameOptions.recordFile;
         config.screenshots = GameOptions.screenshots;
         config.playScript = !GameOptions.inputScript.empty();
+        config.presentDelayMs = GameOptions.presentDelayMs;
         config.script = std::move(script);
         backend = std::make_unique<SdlPlatform>(std::move(config));
     }

@@ -181,7 +181,12 @@ PlatformTexture* MakeTexture(int id, int w, int h, uint32_t argb) {
     image.height = h;
     image.argb.assign(static_cast<std::size_t>(w) * h, argb);
     if (TextureTable[id]) Sys->ReleaseTexture(TextureTable[id]);
+    PlatformTexture mask;
+    mask.width = w;
+    mask.height = h;
+    BuildSolidMask(mask, image);
     TextureTable[id] = Sys->CreateTexture(std::move(image), "test texture " + std::to_string(id));
+    if (TextureTable[id]) TextureTable[id]->solid = std::move(mask.solid);
     TextureInfoTable[id].width = static_cast<uint32_t>(w);
     TextureInfoTable[id].height = static_cast<uint32_t>(h);
     return TextureTable[id];

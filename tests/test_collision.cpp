@@ -31,7 +31,7 @@ protected:
     // A texture of w x h transparent pixels; `Opaque` then marks some of them.
     PlatformTexture* Clear(int id, int w, int h) { return MakeTexture(id, w, h, 0x00000000u); }
     static void SetAlpha(PlatformTexture* t, int x, int y, uint8_t alpha) {
-        t->alpha[static_cast<std::size_t>(y) * t->width + x] = alpha;
+        t->SetSolid(x, y, AlphaIsSolid(alpha));
     }
 };
 

@@ -64,7 +64,6 @@ TEST_F(SdlBackendTest, SpritesAreModulatedBlendedAndNeverStretched) {
     PlatformTexture* red = sdl->CreateTexture(Solid(10, 10, 0xFFFF0000u), "red");
     PlatformTexture* white = sdl->CreateTexture(Solid(4, 4, 0xFFFFFFFFu), "white");
     ASSERT_TRUE(back && red && white);
-    EXPECT_EQ(red->alpha.size(), 100u);
 
     ASSERT_TRUE(sdl->BeginScene());
     sdl->Draw(back, nullptr, 0, 0, 0xFFFFFFFFu);
@@ -278,6 +277,55 @@ TEST_F(SdlBackendTest, TurnsWaitForTheNextTickInsteadOfSpinning) {
     }
     EXPECT_EQ(ticks, 8);
     EXPECT_LE(turns, 8 * 3);
+}
+
+TEST_F(SdlBackendTest, GameTimeKeepsUpWhenPresentingIsSlow) {
+    // A display that takes 25 ms a picture (40 a second) and one that stalls for a second: the
+    // game still gets a turn for every tick of the 64 Hz grid, showing only the last of those
+    // that fell behind, and after eight unshown turns in a row it drops the rest.
+    uint64_t now = 0;
+    SdlConfig config;
+    config.clockMs = [&now] { return now; };
+    sdl.reset();
+    sdl = std::make_unique<SdlPlatform>(std::move(config));
+    ASSERT_TRUE(sdl->CreateGameWindow(false, "Salt Mariner v1.0"));
+    ASSERT_TRUE(sdl->CreateDevice(false));
+    PlatformTexture* back = sdl->CreateTexture(Solid(800, 600, 0xFF0000FFu), "back");
+    ASSERT_TRUE(back);
+
+    uint32_t last = 0;
+    uint64_t frames = 0;
+    auto run = [&](uint64_t until, uint64_t presentMs) {
+        while (now < until) {
+            sdl->BeginTurn(frames + 1, last);
+            const uint32_t tick = sdl->Ticks();
+            now += 1;  // the turn's own work
+            if (tick == last) continue;
+            last = tick;
+            ++frames;
+            const uint64_t shown = sdl->PicturesPresented();
+            ASSERT_TRUE(sdl->BeginScene());
+            // A changing frame, so that no picture repeats the last one.
+            sdl->Draw(back, nullptr, static_cast<float>(frames % 50 + 1), 0, 0xFFFFFFFFu);
+            sdl->Present();
+            if (sdl->PicturesPresented() != shown) now += presentMs;
+        }
+    };
+    run(2000, 25);
+    // Two seconds are 128 ticks: a walking hero covers 640 pixels in them, as at full speed.
+    EXPECT_NEAR(static_cast<double>(frames), 128.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(sdl->PicturesPresented()), 2000.0 / 26.0, 5.0);
+    EXPECT_EQ(sdl->PicturesPresented() + sdl->TurnsNotShown(), frames);
+
+    // A one-second stall: eight turns catch up unshown, the rest of the second is dropped.
+    run(now + 100, 1);  // on time again
+    const uint64_t framesBefore = frames;
+    const uint64_t hiddenBefore = sdl->TurnsNotShown();
+    now += 1000;
+    run(now + 200, 1);
+    EXPECT_EQ(sdl->TurnsNotShown() - hiddenBefore, static_cast<uint64_t>(SdlPlatform::kMaxTurnsNotShown));
+    EXPECT_LT(frames - framesBefore, 64u);
+    sdl->ReleaseTexture(back);
 }
 
 }  // namespace

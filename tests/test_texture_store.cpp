@@ -266,8 +266,8 @@ TEST_F(TextureStoreTest, ColourKeyBecomesTransparentBlackAndTheSourceSizeIsKept)
     ASSERT_NE(TextureTable[600], nullptr);
     EXPECT_EQ(TextureInfoTable[600].width, 5u);
     EXPECT_EQ(TextureInfoTable[600].height, 3u);
-    EXPECT_EQ(TextureTable[600]->alpha[1 * 5 + 1], 0);
-    EXPECT_EQ(TextureTable[600]->alpha[0], 255);
+    EXPECT_FALSE(TextureTable[600]->Solid(1, 1));
+    EXPECT_TRUE(TextureTable[600]->Solid(0, 0));
     // Loading again empties the slot first; a failure leaves it empty with its size cleared.
     LoadTexture(600, "nothing.vmg");
     EXPECT_EQ(TextureTable[600], nullptr);

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
@@ -60,15 +62,6 @@ bool LoadNamed(PlatformTexture*& slot, const char* path, const char* failure) {
         return false;
     }
     return true;
-}
-
-// An optional picture below BaseDirectory: skipped silently when the file is missing.
-void LoadOptional(PlatformTexture*& slot, const char* relative) {
-    if (!FileExists(relative)) return;
-    std::string path = relative;
-    PrefixBaseDirectory(path);
-    ReleaseSlot(slot);
-    if (CreateTextureFromFile(path, &slot, nullptr) < 0) ShowDidNotLoad(path);
 }
 
 void ReleaseLevelRange(bool log) {
@@ -127,14 +120,38 @@ PlatformTexture* TextureById(int id) {
     return TextureTable[id];
 }
 
-int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
-                          TextureInfo* description) {
-    if (!slot) return -1;
+namespace {
+
+// A picture decoded from its file, not yet handed to the device.
+struct DecodedPicture {
+    bool ok = false;
     Image image;
     ImageSource source;
-    if (!DecodeImageFile(FileSystemPath(path), image, &source)) return -1;
-    PlatformTexture* texture = Sys->CreateTexture(std::move(image), path);
+    std::vector<uint64_t> solid;  // the collision mask of a table texture
+};
+
+DecodedPicture DecodePicture(const std::string& path, bool tableTexture) {
+    DecodedPicture out;
+    if (!DecodeImageFile(FileSystemPath(path), out.image, &out.source)) return out;
+    // Only the table's textures take part in the pixel collision test; they keep its mask.
+    if (tableTexture) {
+        PlatformTexture mask;
+        mask.width = out.image.width;
+        mask.height = out.image.height;
+        BuildSolidMask(mask, out.image);
+        out.solid = std::move(mask.solid);
+    }
+    out.ok = true;
+    return out;
+}
+
+int InstallPicture(DecodedPicture&& picture, const std::string& path, PlatformTexture** slot,
+                   TextureInfo* description) {
+    if (!picture.ok) return -1;
+    const ImageSource source = picture.source;
+    PlatformTexture* texture = Sys->CreateTexture(std::move(picture.image), path);
     if (!texture) return -2;
+    texture->solid = std::move(picture.solid);
     *slot = texture;
     if (description) {
         description->width = source.width;
@@ -144,6 +161,14 @@ int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
         description->format = source.format;
     }
     return 0;
+}
+
+}  // namespace
+
+int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
+                          TextureInfo* description) {
+    if (!slot) return -1;
+    return InstallPicture(DecodePicture(path, description != nullptr), path, slot, description);
 }
 
 void LoadTexture(int id, const std::string& path) {
@@ -156,9 +181,91 @@ void LoadTexture(int id, const std::string& path) {
     }
 }
 
+namespace {
+
+// The pictures the title screen does not show are decoded on a worker thread while it plays,
+// so that the first frame comes at once; a page that needs them waits for the rest. Every
+// file is still looked for at start-up, in the order and with the messages of a full load.
+struct PictureJob {
+    enum Kind { Named, Optional, Table } kind;
+    PlatformTexture** slot;
+    int tableId;
+    std::string path;     // as the loader names it
+    const char* failure;  // the message of a named picture that fails
+    DecodedPicture decoded;
+};
+
+// Never destroyed: a game ending through exit() must not tear them down under the worker.
+std::vector<PictureJob>& g_jobs = *new std::vector<PictureJob>();
+std::thread* g_decoder = nullptr;
+std::atomic<std::size_t> g_jobsDecoded{0};
+std::size_t g_jobsInstalled = 0;
+
+void InstallJob(PictureJob& job) {
+    if (job.kind == PictureJob::Table) {
+        ReleaseTableSlot(job.tableId);
+        if (InstallPicture(std::move(job.decoded), job.path, &TextureTable[job.tableId],
+                           &TextureInfoTable[job.tableId]) < 0) {
+            ShowDidNotLoad(job.path);
+        }
+        return;
+    }
+    ReleaseSlot(*job.slot);
+    if (InstallPicture(std::move(job.decoded), job.path, job.slot, nullptr) < 0) {
+        if (job.kind == PictureJob::Named) {
+            ShowError(job.failure);
+        } else {
+            ShowDidNotLoad(job.path);
+        }
+    }
+}
+
+void DecodeJobs() {
+    for (PictureJob& job : g_jobs) {
+        job.decoded = DecodePicture(job.path, job.kind == PictureJob::Table);
+        g_jobsDecoded.fetch_add(1, std::memory_order_release);
+    }
+}
+
+}  // namespace
+
+void InstallDecodedScreenImages() {
+    const std::size_t decoded = g_jobsDecoded.load(std::memory_order_acquire);
+    while (g_jobsInstalled < decoded && g_jobsInstalled < g_jobs.size()) {
+        InstallJob(g_jobs[g_jobsInstalled++]);
+    }
+}
+
+void FinishScreenImages() {
+    if (g_decoder) {
+        g_decoder->join();
+        delete g_decoder;
+        g_decoder = nullptr;
+    }
+    InstallDecodedScreenImages();
+    g_jobs.clear();
+    g_jobsDecoded = 0;
+    g_jobsInstalled = 0;
+}
+
 void LoadScreenImages() {
+    FinishScreenImages();
     ScreenImageSet& s = ScreenImages;
     const bool german = GermanImages != 0;
+    // What the title screen draws is loaded at once; the rest joins the queue.
+    auto title = [&s](PlatformTexture** slot) {
+        return slot == &s.font || slot == &s.items || slot == &s.splash[0];
+    };
+    auto named = [&](PlatformTexture** slot, const char* path, const char* failure) {
+        if (title(slot)) return LoadNamed(*slot, path, failure);
+        if (!FileExists(path)) {
+            ReleaseSlot(*slot);
+            ShowError(failure);
+            return false;
+        }
+        g_jobs.push_back({PictureJob::Named, slot, 0, path, failure, {}});
+        return true;
+    };
     struct Named {
         PlatformTexture** slot;
         const char* path;
@@ -190,8 +297,25 @@ void LoadScreenImages() {
         {&s.levelChoice, "data/images/levelchoose.vmg",
          "Could not Load data/images/levelchoose.vmg"},
     };
+    // Whatever happens below, the queue is decoded: on a worker in the window, here headless,
+    // where a run must not depend on threads. The title's later pictures go first.
+    struct StartDecoding {
+        ~StartDecoding() {
+            if (g_jobs.empty()) return;
+            std::stable_partition(g_jobs.begin(), g_jobs.end(), [](const PictureJob& job) {
+                return job.slot >= ScreenImages.splash && job.slot < ScreenImages.splash + 4;
+            });
+            if (Sys->IsHeadless()) {
+                DecodeJobs();
+                InstallDecodedScreenImages();
+            } else {
+                g_decoder = new std::thread(DecodeJobs);
+            }
+        }
+    } startDecoding;
+
     for (const Named& n : singles) {
-        if (!LoadNamed(*n.slot, n.path, n.failure)) return;
+        if (!named(n.slot, n.path, n.failure)) return;
     }
 
     char path[64];
@@ -199,12 +323,12 @@ void LoadScreenImages() {
         std::snprintf(path, sizeof path, "data/images/splash%02d.vmg", i);
         if (!FileExists(path)) continue;
         GameLog << "Loading splash : " << i << " from file " << path << "...\n";
-        if (!LoadNamed(s.splash[i], path, "Could not Load data/images/splashxx.vmg")) return;
+        if (!named(&s.splash[i], path, "Could not Load data/images/splashxx.vmg")) return;
     }
 
-    if (!LoadNamed(s.background,
-                   german ? "data/images/backgnd_sger.vmg" : "data/images/backgnd_eng.vmg",
-                   "Could not Load data/images/backgnd_lang.vmg")) {
+    if (!named(&s.background,
+               german ? "data/images/backgnd_sger.vmg" : "data/images/backgnd_eng.vmg",
+               "Could not Load data/images/backgnd_lang.vmg")) {
         return;
     }
 
@@ -212,20 +336,28 @@ void LoadScreenImages() {
         std::snprintf(path, sizeof path, "data/textures/texessentials/tex%05d.vmg", id);
         if (!FileExists(path)) continue;
         GameLog << "Loading essential : " << id << " from file " << path << "...\n";
-        LoadTexture(id, path);
+        std::string full = path;
+        PrefixBaseDirectory(full);
+        g_jobs.push_back({PictureJob::Table, nullptr, id, full, nullptr, {}});
     }
 
+    auto optional = [](PlatformTexture** slot, const char* relative) {
+        if (!FileExists(relative)) return;
+        std::string full = relative;
+        PrefixBaseDirectory(full);
+        g_jobs.push_back({PictureJob::Optional, slot, 0, full, nullptr, {}});
+    };
     for (int i = 0; i < 2; ++i) {
         std::snprintf(path, sizeof path, "data/textures/texessentials/storyline%02d.vmg", i);
-        LoadOptional(s.storyLine[i], path);
+        optional(&s.storyLine[i], path);
     }
     for (int i = 0; i < 2; ++i) {
         std::snprintf(path, sizeof path, "data/textures/texessentials/storyend%02d.vmg", i);
-        LoadOptional(s.storyEnd[i], path);
+        optional(&s.storyEnd[i], path);
     }
     for (int i = 0; i < 10; ++i) {
         std::snprintf(path, sizeof path, "data/textures/texessentials/offer%02d.vmg", i);
-        LoadOptional(s.offer[i], path);
+        optional(&s.offer[i], path);
     }
 }
 
@@ -327,6 +459,7 @@ int LoadLevelTextures(int level) {
 void ReleaseLevelTextures() { ReleaseLevelRange(false); }
 
 void ReleaseAllTextures() {
+    FinishScreenImages();
     for (int id = 0; id < kTextureSlots; ++id) ReleaseTableSlot(id);
     for (PlatformTexture** slot : ScreenImageSlots()) ReleaseSlot(*slot);
 }

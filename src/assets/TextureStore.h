@@ -53,11 +53,18 @@ extern const char* const LevelThemeNames[16];
 // The texture of an id, or null when the id is out of range or the slot is empty.
 PlatformTexture* TextureById(int id);
 
-// Loads an image file into `*slot` (released first by the caller). Negative on failure.
+// Loads an image file into `*slot` (released first by the caller). Negative on failure. A
+// texture of the table (`description` given) keeps the mask of its opaque pixels.
 int CreateTextureFromFile(const std::string& path, PlatformTexture** slot,
                           TextureInfo* description);
 void LoadTexture(int id, const std::string& path);
+// Loads the screen images and the essential textures. In the window only what the title
+// screen shows is ready on return; the rest is decoded on a worker meanwhile.
 void LoadScreenImages();
+// Hands the pictures the worker has decoded so far to the device; cheap, once a frame.
+void InstallDecodedScreenImages();
+// Waits for the worker and hands over the rest: every screen image is loaded after it.
+void FinishScreenImages();
 int LoadLoadingScreen(int level);
 // Where texture `id` of `level`'s theme lies once the theme's archive is unpacked.
 std::string LevelTexturePath(int level, int id);

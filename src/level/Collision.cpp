@@ -63,14 +63,14 @@ bool FrameFitsImage(const Rect& r, int texId) {
     return fits;
 }
 
-// The alpha of a frame pixel, read from the copy the texture keeps; 0 outside it.
-uint8_t FrameAlpha(const PlatformTexture* texture, const Rect& frame, int64_t row, int64_t column) {
-    if (!texture) return 0;
+// Whether a frame pixel is opaque (alpha above 128), read from the mask the texture keeps;
+// not outside the texture.
+bool FrameSolid(const PlatformTexture* texture, const Rect& frame, int64_t row, int64_t column) {
+    if (!texture) return false;
     const int64_t px = frame.left + column;
     const int64_t py = frame.top + row;
-    if (px < 0 || py < 0 || px >= texture->width || py >= texture->height) return 0;
-    const std::size_t index = static_cast<std::size_t>(py * texture->width + px);
-    return index < texture->alpha.size() ? texture->alpha[index] : 0;
+    if (px < 0 || py < 0 || px >= texture->width || py >= texture->height) return false;
+    return texture->Solid(static_cast<int>(px), static_cast<int>(py));
 }
 
 }  // namespace
@@ -105,9 +105,10 @@ int PixelOverlap(double ax, double ay, const Rect& aRect, int aTexId, double bx,
     const PlatformTexture* bTexture = TextureById(bTexId);
     for (int64_t i = 0; i < h; ++i) {
         for (int64_t j = 0; j < w; ++j) {
-            const uint8_t alphaA = FrameAlpha(aTexture, aRect, top - aTop + i, left - aLeft + j);
-            const uint8_t alphaB = FrameAlpha(bTexture, bRect, top - bTop + i, left - bLeft + j);
-            if (alphaA > 128 && alphaB > 128) --threshold;
+            if (FrameSolid(aTexture, aRect, top - aTop + i, left - aLeft + j) &&
+                FrameSolid(bTexture, bRect, top - bTop + i, left - bLeft + j)) {
+                --threshold;
+            }
             if (threshold == 0) return r;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "platform/InputMapping.h"
 #include "platform/KeyCodes.h"
+#include "platform/SoftwareSprite.h"
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config)
     : config_(std::move(config)), script_(config_.script), joystick_(NeutralJoyState()) {
@@ -57,28 +58,27 @@ void HeadlessPlatform::MessageBox(const char* caption, const char* text, bool ow
 }
 
 bool HeadlessPlatform::SaveScreenshot(const char* path) {
-    if (!surface_) return false;
-    return IMG_SavePNG(surface_, path) == 0;
+    if (picture_.empty()) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), 800, 600, 32, 800 * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    const bool ok = IMG_SavePNG(shot, path) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 bool HeadlessPlatform::CreateDevice(bool fullScreen) {
     (void)fullScreen;
     hasDevice_ = true;
-    if (config_.raster && !raster_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) raster_ = SDL_CreateSoftwareRenderer(surface_);
-        if (raster_) SDL_SetRenderDrawBlendMode(raster_, SDL_BLENDMODE_BLEND);
-    }
+    // The picture starts black and opaque, as a window does.
+    if (config_.raster && picture_.empty()) picture_.assign(800 * 600, 0xFF000000u);
     return true;
 }
 
 void HeadlessPlatform::ReleaseDevice() {
     hasDevice_ = false;
-    // The raster's textures belong to the game's texture slots, which are released first.
-    if (raster_) SDL_DestroyRenderer(raster_);
-    raster_ = nullptr;
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    picture_.clear();
+    picture_.shrink_to_fit();
 }
 
 bool HeadlessPlatform::DeviceLost() {
@@ -93,27 +93,16 @@ PlatformTexture* HeadlessPlatform::CreateTexture(Image&& image, const std::strin
     texture->width = image.width;
     texture->height = image.height;
     texture->name = name;
-    texture->alpha.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < texture->alpha.size(); ++i) texture->alpha[i] = image.argb[i] >> 24;
-    if (raster_) {
-        SDL_Texture* native = SDL_CreateTexture(raster_, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-        if (native) {
-            SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
-            // A picture without a transparent pixel is copied, not blended: the same result at a
-            // fraction of the cost. Draw marks it by this mode and blends it when faded.
-            bool opaque = true;
-            for (uint8_t a : texture->alpha) opaque = opaque && a == 255;
-            SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        }
-        texture->native = native;
+    texture->opaque = ImageOpaque(image);
+    if (config_.raster) {
+        texture->native = new SoftwareSprite(image.argb.data(), image.width, image.height);
     }
     return texture;
 }
 
 void HeadlessPlatform::ReleaseTexture(PlatformTexture* texture) {
     if (!texture) return;
-    if (texture->native && raster_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->native));
+    delete static_cast<SoftwareSprite*>(texture->native);
     delete texture;
 }
 
@@ -129,18 +118,11 @@ void HeadlessPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, 
     draws_.push_back({texture, texture->name, r, x, y, argb});
     // Cut to the texture as the live backend does; a cell reaching past it is not stretched.
     Rect cut;
-    if (raster_ && texture->native && CutToTexture(*texture, src, x, y, cut)) {
-        auto* native = static_cast<SDL_Texture*>(texture->native);
-        SDL_SetTextureColorMod(native, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-        SDL_SetTextureAlphaMod(native, argb >> 24);
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(native, &mode);
-        const bool faded = mode == SDL_BLENDMODE_NONE && (argb >> 24) != 0xFF;
-        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
-        const SDL_Rect s = {cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top};
-        const SDL_FRect d = {x, y, static_cast<float>(s.w), static_cast<float>(s.h)};
-        SDL_RenderCopyF(raster_, native, &s, &d);
-        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
+    if (!picture_.empty() && texture->native && CutToTexture(*texture, src, x, y, cut) &&
+        ShowsOnPicture(cut, x, y)) {
+        const Canvas canvas = {picture_.data(), 800, 600, 800};
+        static_cast<const SoftwareSprite*>(texture->native)
+            ->Draw(canvas, cut, static_cast<int>(x), static_cast<int>(y), argb);
     }
 }
 

@@ -11,9 +11,6 @@
 #include "platform/Platform.h"
 #include "platform/ScriptedRun.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
-
 struct DrawCall {
     const PlatformTexture* texture;
     std::string name;  // the texture's name
@@ -145,6 +142,6 @@ private:
     int soundDrivers_ = 1;
     int soundInitError_ = 0;
     int soundError_ = 0;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* raster_ = nullptr;
+    // The software raster's 800 x 600 picture, when screenshots or a raster were asked for.
+    std::vector<uint32_t> picture_;
 };

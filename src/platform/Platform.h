@@ -26,15 +26,31 @@ struct Image {
     std::vector<uint32_t> argb;
 };
 
-// A texture the backend made from an Image. The game keeps the alpha of every pixel so that
-// the pixel collision test works alike in both backends.
+// A texture the backend made from an Image.
 struct PlatformTexture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> alpha;  // width * height bytes
-    std::string name;            // the path it was loaded from
-    void* native = nullptr;      // the backend's own texture
+    bool opaque = false;          // no pixel lets anything through
+    // One bit a pixel, set where the alpha is above 128: what the pixel collision test reads,
+    // kept only for the textures it reads (empty otherwise).
+    std::vector<uint64_t> solid;
+    std::string name;             // the path it was loaded from
+    void* native = nullptr;       // the backend's own texture
+
+    bool Solid(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        return i / 64 < solid.size() && (solid[i / 64] >> (i % 64) & 1) != 0;
+    }
+    void SetSolid(int x, int y, bool on);
 };
+
+// The collision test counts a pixel as solid above this alpha.
+constexpr bool AlphaIsSolid(uint32_t alpha) { return alpha > 128; }
+// Fills `texture.solid` from the picture the texture was made of (same size).
+void BuildSolidMask(PlatformTexture& texture, const Image& image);
+// True when every pixel of the picture is opaque.
+bool ImageOpaque(const Image& image);
 
 struct PlatformSample {
     std::string name;
@@ -187,6 +203,12 @@ public:
 // Source rectangles come from level files: the arithmetic is 64-bit. False when nothing of
 // the texture is left to draw.
 bool CutToTexture(const PlatformTexture& texture, const Rect* src, float& x, float& y, Rect& cut);
+// True when a cell of `cut`'s size drawn at (x, y) shows on the 800 x 600 picture at all; only
+// then may the position be taken as whole pixels (a far-off or non-number one cannot).
+inline bool ShowsOnPicture(const Rect& cut, float x, float y) {
+    return x < 800.0f && y < 600.0f && x + static_cast<float>(cut.right - cut.left) > 0.0f &&
+           y + static_cast<float>(cut.bottom - cut.top) > 0.0f;
+}
 
 // The backend in use; set by main before the game starts.
 extern Platform* Sys;

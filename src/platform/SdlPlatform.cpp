@@ -14,11 +14,9 @@
 
 namespace {
 
-// Milliseconds on the 64 Hz grid for `elapsedMs` since start.
-uint32_t GridTicks(uint64_t elapsedMs) {
-    const uint64_t tick = elapsedMs * 64 / 1000;
-    return static_cast<uint32_t>(tick * 1000 / 64);
-}
+// The 64 Hz tick `elapsedMs` after start, and the milliseconds the game sees for a tick.
+uint64_t TickAt(uint64_t elapsedMs) { return elapsedMs * 64 / 1000; }
+uint32_t TickMs(uint64_t tick) { return static_cast<uint32_t>(tick * 1000 / 64); }
 
 // Set by the signal handler, read by the main loop. SDL's own handlers are switched off: it
 // installs them only where the default action is in force, and they reach the game only
@@ -76,7 +74,7 @@ SdlPlatform::SdlPlatform(SdlConfig config)
     const Uint32 systems =
         SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(systems) != 0) std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    startMs_ = SDL_GetTicks64();
+    startMs_ = NowMs();
     if (!config_.recordFile.empty()) {
         record_ = std::fopen(config_.recordFile.c_str(), "w");
         if (record_) std::fputs("# recorded by saltmariner --record\n", record_);
@@ -95,8 +93,10 @@ SdlPlatform::~SdlPlatform() {
 
 uint32_t SdlPlatform::Ticks() {
     if (config_.playScript) return clock_.Ticks();
-    return GridTicks(SDL_GetTicks64() - startMs_);
+    return TickMs(turnsStarted_ ? turnTick_ : TickAt(NowMs() - startMs_));
 }
+
+uint64_t SdlPlatform::NowMs() const { return config_.clockMs ? config_.clockMs() : SDL_GetTicks64(); }
 
 void SdlPlatform::Sleep(uint32_t ms) {
     if (!config_.playScript) {
@@ -112,10 +112,10 @@ void SdlPlatform::PaceToVirtualClock() {
     if (!paceAnchored_) {
         // Start-up took what it took; the pace counts from the first turn.
         paceAnchored_ = true;
-        paceAnchorMs_ = SDL_GetTicks64() - virtualMs;
+        paceAnchorMs_ = NowMs() - virtualMs;
     }
     for (;;) {
-        const uint64_t now = SDL_GetTicks64();
+        const uint64_t now = NowMs();
         const uint64_t due = paceAnchorMs_ + virtualMs;
         if (now >= due || QuitSignalReceived()) return;
         SDL_Delay(static_cast<Uint32>(std::min<uint64_t>(due - now, kWaitSliceMs)));
@@ -140,15 +140,63 @@ void SdlPlatform::BeginTurn(uint64_t nextFrame, uint32_t lastFrameTick) {
         clock_.AdvanceToNextTick();
         PaceToVirtualClock();
         script_.Apply(nextFrame, scriptKeys_, pending_);
+        CatchUpPlayback();
         return;
     }
-    if (Ticks() != lastFrameTick || !pending_.empty() || QuitSignalReceived()) return;
-    // Wait for the next tick of the grid or an event, whichever comes first.
-    const uint64_t elapsed = SDL_GetTicks64() - startMs_;
-    const uint64_t tick = elapsed * 64 / 1000;
-    const uint64_t nextMs = ((tick + 1) * 1000 + 63) / 64;
-    const int wait = static_cast<int>(nextMs > elapsed ? nextMs - elapsed : 0);
-    if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+    PaceRealTime(lastFrameTick);
+}
+
+void SdlPlatform::PaceRealTime(uint32_t lastFrameTick) {
+    uint64_t wall = TickAt(NowMs() - startMs_);
+    if (!turnsStarted_) {
+        // Start-up took what it took; game time counts from the first turn.
+        turnsStarted_ = true;
+        turnTick_ = wall;
+    }
+    // A tick the game has not had yet (it was busy with messages) keeps its turn.
+    if (TickMs(turnTick_) != lastFrameTick) return;
+    if (wall == turnTick_) {
+        hidden_ = false;
+        if (!pending_.empty() || QuitSignalReceived()) return;
+        // Wait for the next tick of the grid or an event, whichever comes first.
+        const uint64_t elapsed = NowMs() - startMs_;
+        const uint64_t nextMs = ((TickAt(elapsed) + 1) * 1000 + 63) / 64;
+        const int wait = static_cast<int>(nextMs > elapsed ? nextMs - elapsed : 0);
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+        wall = TickAt(NowMs() - startMs_);
+        if (wall == turnTick_) return;  // an event came first
+    }
+    const bool screenshotDue = std::any_of(
+        config_.screenshots.begin(), config_.screenshots.end(),
+        [&](const ScreenshotRequest& shot) { return shot.frame == static_cast<int64_t>(currentFrame_); });
+    if (wall - turnTick_ >= 2 && hiddenInARow_ < kMaxTurnsNotShown && !screenshotDue) {
+        // Behind: this turn runs in full, but its picture would be stale before it is shown.
+        ++turnTick_;
+        ++hiddenInARow_;
+        hidden_ = true;
+        return;
+    }
+    // On time, or too far behind to catch up: the rest is dropped.
+    turnTick_ = wall;
+    hiddenInARow_ = 0;
+    hidden_ = false;
+}
+
+void SdlPlatform::CatchUpPlayback() {
+    // The virtual clock decides the game's turns; only the pictures of turns the wall clock
+    // has already left behind are skipped.
+    const uint64_t virtualMs = clock_.NowMicroseconds() / 1000;
+    const uint64_t now = NowMs();
+    const bool behind = now >= paceAnchorMs_ + virtualMs + 2 * 1000 / 64;
+    if (behind && hiddenInARow_ < kMaxTurnsNotShown) {
+        ++hiddenInARow_;
+        hidden_ = true;
+        return;
+    }
+    // Too far behind: the pace starts again from here.
+    if (behind) paceAnchorMs_ = now - virtualMs;
+    hiddenInARow_ = 0;
+    hidden_ = false;
 }
 
 void SdlPlatform::StartTimer(std::atomic<bool>* running, TimerTick tick) {
@@ -221,6 +269,7 @@ void SdlPlatform::ToggleFullScreen() {
     if (!window_) return;
     fullScreen_ = !fullScreen_;
     pictureStale_ = true;  // the window's new size needs the picture scaled anew
+    barsDrawn_ = false;
     if (fullScreen_) {
         // Sized to the desktop before switching: some drivers clip a smaller window's picture.
         const int display = SDL_GetWindowDisplayIndex(window_);
@@ -275,6 +324,7 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
         case SDL_WINDOWEVENT:
             // Shown, uncovered, resized or moved: the window needs its picture again.
             pictureStale_ = true;
+            barsDrawn_ = false;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: out = {EventKind::Activate, 0, 0}; return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST: out = {EventKind::Deactivate, 0, 0}; return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,10 @@ struct SdlConfig {
     // reaches the same state at the same frame as the headless game.
     bool playScript = false;
     std::vector<ScriptEvent> script;
+    // Testing: every present waits this long, as a slow display would.
+    uint32_t presentDelayMs = 0;
+    // Testing: the wall clock in milliseconds (SDL's when empty).
+    std::function<uint64_t()> clockMs;
 };
 
 class SdlPlatform : public Platform {
@@ -54,7 +59,7 @@ public:
 
     bool CreateDevice(bool fullScreen) override;
     void ReleaseDevice() override;
-    bool HasDevice() override { return renderer_ != nullptr; }
+    bool HasDevice() override { return renderer_ != nullptr || software_; }
     std::string DeviceDescription() override;
     bool DeviceLost() override;
     void ResetDevice() override {}
@@ -94,14 +99,21 @@ public:
 
     // How many pictures went to the window; a frame that repeats the last one is not sent.
     uint64_t PicturesPresented() const { return picturesPresented_; }
+    // Turns run to catch up with the wall clock, their pictures never drawn.
+    uint64_t TurnsNotShown() const { return turnsNotShown_; }
+
+    // Turns in a row that may run undrawn when the game falls behind the wall clock; beyond
+    // them the rest is dropped.
+    static constexpr int kMaxTurnsNotShown = 8;
 
 private:
     // One sprite of the current frame, already cut to its texture.
     struct QueuedDraw {
-        SDL_Texture* native;
-        int src[4];  // x, y, w, h
+        void* native;  // the SDL texture, or the software sprite
+        int src[4];    // x, y, w, h
         float x, y;
         uint32_t argb;
+        bool opaque;   // the texture has no transparent pixel
         bool operator==(const QueuedDraw& o) const;
     };
     // Draws the queued sprites of the frame not yet in the back buffer.
@@ -117,8 +129,16 @@ private:
     void PaceToVirtualClock();
     // Script playback: window events that would change the game are left out.
     static bool PassesDuringPlayback(EventKind kind);
+    // The wall clock, milliseconds.
+    uint64_t NowMs() const;
+    // Chooses the tick of the next turn, and whether its picture is drawn.
+    void PaceRealTime(uint32_t lastFrameTick);
+    // Script playback: whether the wall clock left the virtual one a turn or more behind.
+    void CatchUpPlayback();
     // Presenting waits for the display only when it refreshes at least 64 times a second.
     bool DisplayKeepsPace();
+    // The software path: scales the picture onto the window's surface and shows it.
+    void PresentSoftware();
     // Where the 800 x 600 picture lies in a window or output of `w` x `h`, and its scale.
     void PictureArea(int w, int h, double& scale, int& left, int& top, int& width, int& height);
     // Window coordinates to picture coordinates.
@@ -127,6 +147,14 @@ private:
     SdlConfig config_;
     uint64_t startMs_ = 0;
     uint64_t currentFrame_ = 0;
+    // Game time: the 64 Hz tick the game sees this turn. When presenting is slower than the
+    // game, missed ticks still get a turn each, with their draws going nowhere (`hidden_`),
+    // so the world moves at its speed and only the number of pictures drops.
+    uint64_t turnTick_ = 0;
+    bool turnsStarted_ = false;
+    bool hidden_ = false;
+    int hiddenInARow_ = 0;
+    uint64_t turnsNotShown_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     // The 800 x 600 back buffer every sprite is drawn into; Present scales it to the window.
@@ -134,6 +162,12 @@ private:
     SDL_Texture* backBuffer_ = nullptr;
     // Textures of the current renderer; those of a released renderer died with it.
     std::unordered_set<SDL_Texture*> liveTextures_;
+    // Without a graphics card the game draws its sprites itself (SoftwareSprite) into
+    // `picture_`, 800 x 600 pixels, and scales that onto the window's surface at Present.
+    bool software_ = false;
+    std::vector<uint32_t> picture_;
+    std::unordered_set<const void*> liveSprites_;
+    bool barsDrawn_ = false;  // the window's black bars since it last changed
     // Sprites are queued and drawn at Present, so that a frame equal to the last one (a menu
     // nobody touches) costs neither the drawing nor the copy to the window. The last frame's
     // list stays to compare; `pictureStale_` says the window needs a new picture anyway.

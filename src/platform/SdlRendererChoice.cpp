@@ -63,6 +63,20 @@ bool IsCpuRasterizerName(const char* glRenderer) {
     return false;
 }
 
+SDL_Renderer* CreateGpuRenderer(SDL_Window* window, Uint32 flags) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool userChoice = chosen && *chosen;
+    if (userChoice && std::strcmp(chosen, "software") == 0) return nullptr;
+    if (!userChoice && !MachineHasGpuNode()) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (renderer && !userChoice && DrawsOnTheCpu(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    return renderer;
+}
+
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, Uint32 flags) {
     // The software renderer's picture goes to the X server as it is; by default SDL would pass
     // it through an OpenGL texture, which without a GPU is the slow path avoided here.

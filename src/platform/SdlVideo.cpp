@@ -2,9 +2,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/SdlPlatform.h"
 #include "platform/SdlRendererChoice.h"
+#include "platform/SoftwareSprite.h"
 
 bool SdlPlatform::DisplayKeepsPace() {
     if (!window_) return false;
@@ -18,12 +20,22 @@ bool SdlPlatform::DisplayKeepsPace() {
 bool SdlPlatform::CreateDevice(bool fullScreen) {
     (void)fullScreen;  // the window already has its mode
     if (!window_) return false;
-    if (renderer_) return true;
+    if (renderer_ || software_) return true;
     const Uint32 vsync = DisplayKeepsPace() ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = CreateWindowRenderer(window_, SDL_RENDERER_TARGETTEXTURE | vsync);
+    renderer_ = CreateGpuRenderer(window_, SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer_) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-        return false;
+        // No graphics card: the sprites are drawn here, the picture goes to the window's
+        // surface, which SDL sends to the X server as it is.
+        if (!SDL_GetWindowSurface(window_)) {
+            std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+            return false;
+        }
+        software_ = true;
+        picture_.assign(800 * 600, 0xFF000000u);
+        barsDrawn_ = false;
+        pictureStale_ = true;
+        deviceLost_ = false;
+        return true;
     }
     backBuffer_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 800, 600);
@@ -32,8 +44,8 @@ bool SdlPlatform::CreateDevice(bool fullScreen) {
         ReleaseDevice();
         return false;
     }
-    // Scaled to the window as a whole picture: smooth at any size.
-    SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeLinear);
+    // Scaled to the window as a whole picture, sharply: every pixel becomes a block.
+    SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -47,8 +59,8 @@ std::string SdlPlatform::DeviceDescription() {
     const char* driver = SDL_GetCurrentVideoDriver();
     SDL_RendererInfo info = {};
     const bool named = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name;
-    return std::string("video driver ") + (driver ? driver : "none") + ", renderer " +
-           (named ? info.name : "none");
+    const std::string renderer = software_ ? "software sprites" : named ? info.name : "none";
+    return std::string("video driver ") + (driver ? driver : "none") + ", renderer " + renderer;
 }
 
 void SdlPlatform::ReleaseDevice() {
@@ -56,6 +68,11 @@ void SdlPlatform::ReleaseDevice() {
     // while the renderer still draws to the window: SDL leaks the commands it queues when the
     // render target dies with the renderer.
     liveTextures_.clear();
+    for (const void* sprite : liveSprites_) delete static_cast<const SoftwareSprite*>(sprite);
+    liveSprites_.clear();
+    software_ = false;
+    picture_.clear();
+    picture_.shrink_to_fit();
     frame_.clear();
     lastFrame_.clear();
     frameDrawn_ = 0;
@@ -76,27 +93,33 @@ bool SdlPlatform::DeviceLost() {
 }
 
 PlatformTexture* SdlPlatform::CreateTexture(Image&& image, const std::string& name) {
-    if (!renderer_ || image.width <= 0 || image.height <= 0) return nullptr;
+    if (!HasDevice() || image.width <= 0 || image.height <= 0) return nullptr;
     if (image.argb.size() != static_cast<std::size_t>(image.width) * image.height) return nullptr;
-    SDL_Texture* native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (!native) return nullptr;
-    SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
-    // Straight alpha, blended; cells are drawn 1:1, so no filtering may blur their edges. A
-    // picture without a transparent pixel is copied instead: the same pixels, and without a
-    // graphics card far cheaper. Draw knows it by this mode and blends it when faded.
-    bool opaque = true;
-    for (uint32_t pixel : image.argb) opaque = opaque && (pixel >> 24) == 0xFF;
-    SDL_SetTextureBlendMode(native, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
-    liveTextures_.insert(native);
     auto* texture = new PlatformTexture();
     texture->width = image.width;
     texture->height = image.height;
     texture->name = name;
+    texture->opaque = ImageOpaque(image);
+    if (software_) {
+        auto* sprite = new SoftwareSprite(image.argb.data(), image.width, image.height);
+        liveSprites_.insert(sprite);
+        texture->native = sprite;
+        return texture;
+    }
+    SDL_Texture* native = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!native) {
+        delete texture;
+        return nullptr;
+    }
+    SDL_UpdateTexture(native, nullptr, image.argb.data(), image.width * 4);
+    // Straight alpha, blended; cells are drawn 1:1, so no filtering may blur their edges. A
+    // picture without a transparent pixel is copied instead: the same pixels, and cheaper.
+    // Draw knows it by this mode and blends it when faded.
+    SDL_SetTextureBlendMode(native, texture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(native, SDL_ScaleModeNearest);
+    liveTextures_.insert(native);
     texture->native = native;
-    texture->alpha.resize(image.argb.size());
-    for (std::size_t i = 0; i < texture->alpha.size(); ++i) texture->alpha[i] = image.argb[i] >> 24;
     return texture;
 }
 
@@ -110,46 +133,63 @@ void SdlPlatform::ReleaseTexture(PlatformTexture* texture) {
         pictureStale_ = true;
         liveTextures_.erase(native);
         SDL_DestroyTexture(native);
+    } else if (texture->native && liveSprites_.count(texture->native) > 0) {
+        DrawQueued();
+        pictureStale_ = true;
+        liveSprites_.erase(texture->native);
+        delete static_cast<SoftwareSprite*>(texture->native);
     }
     delete texture;
 }
 
 bool SdlPlatform::BeginScene() {
+    if (software_) return true;
     if (!renderer_ || !backBuffer_) return false;
     return SDL_SetRenderTarget(renderer_, backBuffer_) == 0;
 }
 
 void SdlPlatform::Draw(PlatformTexture* texture, const Rect* src, float x, float y, uint32_t argb) {
-    if (!renderer_ || !texture || !texture->native) return;
-    auto* native = static_cast<SDL_Texture*>(texture->native);
-    if (liveTextures_.count(native) == 0) return;
+    if (!texture || !texture->native || hidden_) return;
+    if (software_ ? liveSprites_.count(texture->native) == 0
+                  : (!renderer_ || liveTextures_.count(static_cast<SDL_Texture*>(texture->native)) == 0)) {
+        return;
+    }
     Rect cut;
-    if (!CutToTexture(*texture, src, x, y, cut)) return;
+    if (!CutToTexture(*texture, src, x, y, cut) || !ShowsOnPicture(cut, x, y)) return;
     const int w = cut.right - cut.left;
     const int h = cut.bottom - cut.top;
-    frame_.push_back({native, {cut.left, cut.top, w, h}, x, y, argb});
+    frame_.push_back({texture->native, {cut.left, cut.top, w, h}, x, y, argb, texture->opaque});
 }
 
 bool SdlPlatform::QueuedDraw::operator==(const QueuedDraw& o) const {
     return native == o.native && std::equal(src, src + 4, o.src) && x == o.x && y == o.y &&
-           argb == o.argb;
+           argb == o.argb && opaque == o.opaque;
 }
 
 void SdlPlatform::DrawQueued() {
+    if (software_) {
+        const Canvas canvas = {picture_.data(), 800, 600, 800};
+        for (; frameDrawn_ < frame_.size(); ++frameDrawn_) {
+            const QueuedDraw& q = frame_[frameDrawn_];
+            const Rect cell = {q.src[0], q.src[1], q.src[0] + q.src[2], q.src[1] + q.src[3]};
+            static_cast<const SoftwareSprite*>(q.native)
+                ->Draw(canvas, cell, static_cast<int>(q.x), static_cast<int>(q.y), q.argb);
+        }
+        return;
+    }
     for (; frameDrawn_ < frame_.size(); ++frameDrawn_) {
         const QueuedDraw& q = frame_[frameDrawn_];
+        auto* native = static_cast<SDL_Texture*>(q.native);
         const SDL_Rect s = {q.src[0], q.src[1], q.src[2], q.src[3]};
         const SDL_FRect d = {q.x, q.y, static_cast<float>(s.w), static_cast<float>(s.h)};
-        SDL_SetTextureColorMod(q.native, (q.argb >> 16) & 0xFF, (q.argb >> 8) & 0xFF,
+        SDL_SetTextureColorMod(native, (q.argb >> 16) & 0xFF, (q.argb >> 8) & 0xFF,
                                q.argb & 0xFF);
-        SDL_SetTextureAlphaMod(q.native, q.argb >> 24);
+        SDL_SetTextureAlphaMod(native, q.argb >> 24);
         // A picture without a transparent pixel is copied; faded, it must be blended.
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(q.native, &mode);
-        const bool faded = mode == SDL_BLENDMODE_NONE && (q.argb >> 24) != 0xFF;
-        if (faded) SDL_SetTextureBlendMode(q.native, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(renderer_, q.native, &s, &d);
-        if (faded) SDL_SetTextureBlendMode(q.native, SDL_BLENDMODE_NONE);
+        const bool faded = q.opaque && (q.argb >> 24) != 0xFF;
+        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, native, &s, &d);
+        if (faded) SDL_SetTextureBlendMode(native, SDL_BLENDMODE_NONE);
     }
 }
 
@@ -157,19 +197,20 @@ bool SdlPlatform::FrameCoversPicture() const {
     // The game never clears the back buffer, so only a frame that copies an opaque picture
     // over all of it is sure to look the same when its sprites are the same.
     for (const QueuedDraw& q : frame_) {
-        if ((q.argb >> 24) != 0xFF || q.x > 0 || q.y > 0 || q.x + q.src[2] < 800 ||
-            q.y + q.src[3] < 600) {
-            continue;
+        if (q.opaque && (q.argb >> 24) == 0xFF && q.x <= 0 && q.y <= 0 && q.x + q.src[2] >= 800 &&
+            q.y + q.src[3] >= 600) {
+            return true;
         }
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(q.native, &mode);
-        if (mode == SDL_BLENDMODE_NONE) return true;
     }
     return false;
 }
 
 void SdlPlatform::Present() {
-    if (!renderer_ || !backBuffer_) return;
+    if (!HasDevice() || (!software_ && !backBuffer_)) return;
+    if (hidden_) {
+        ++turnsNotShown_;
+        return;
+    }
     const bool repeat = !pictureStale_ && frameDrawn_ == 0 && frame_ == lastFrame_ &&
                         FrameCoversPicture();
     if (!repeat) DrawQueued();
@@ -182,6 +223,11 @@ void SdlPlatform::Present() {
     if (repeat) return;
     pictureStale_ = false;
     ++picturesPresented_;
+    if (config_.presentDelayMs > 0) SDL_Delay(config_.presentDelayMs);
+    if (software_) {
+        PresentSoftware();
+        return;
+    }
     // The picture, scaled to fit and centred, with black bars where the shapes differ.
     SDL_SetRenderTarget(renderer_, nullptr);
     int w = 800, h = 600;
@@ -198,14 +244,60 @@ void SdlPlatform::Present() {
     SDL_SetRenderTarget(renderer_, backBuffer_);
 }
 
+void SdlPlatform::PresentSoftware() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    double scale;
+    SDL_Rect area;
+    PictureArea(surface->w, surface->h, scale, area.x, area.y, area.w, area.h);
+    const bool wholeWindow = area.x <= 0 && area.y <= 0 && area.w >= surface->w &&
+                             area.h >= surface->h;
+    // The bars only need drawing once the window has changed.
+    const bool drawBars = !wholeWindow && !barsDrawn_;
+    if (drawBars) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        barsDrawn_ = true;
+    }
+    const uint32_t format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const Canvas from = {picture_.data(), 800, 600, 800};
+        const Canvas to = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                           surface->pitch / 4};
+        ScaleNearest(from, to, area.x, area.y, area.w, area.h);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // Another pixel format: SDL converts while it scales.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+            picture_.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (picture) {
+            SDL_BlitScaled(picture, nullptr, surface, &area);
+            SDL_FreeSurface(picture);
+        }
+    }
+    if (drawBars || wholeWindow) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    }
+}
+
 bool SdlPlatform::SaveScreenshot(const char* path) {
-    if (!renderer_ || !backBuffer_) return false;
+    if (!HasDevice()) return false;
     DrawQueued();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
-    SDL_SetRenderTarget(renderer_, backBuffer_);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                   shot->pitch) == 0;
+    bool ok = true;
+    if (software_) {
+        for (int row = 0; row < 600; ++row) {
+            std::memcpy(static_cast<uint8_t*>(shot->pixels) + row * shot->pitch,
+                        picture_.data() + row * 800, 800 * 4);
+        }
+    } else {
+        SDL_SetRenderTarget(renderer_, backBuffer_);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                  shot->pitch) == 0;
+    }
     if (ok) {
         // What the player sees is opaque, whatever alpha the blending left in the buffer.
         for (int row = 0; row < shot->h; ++row) {

@@ -217,6 +217,12 @@ bool RenderFrame() {
 }
 
 void DrawFrame() {
+    // The title's first picture shows while the others load; everything after needs them.
+    if (GameState == TitleScreen && TitleCycles <= 0) {
+        InstallDecodedScreenImages();
+    } else {
+        FinishScreenImages();
+    }
     if (SpeedFrames > 0) SpeedFrames -= 1;
     if (InvincibleFrames > 0) InvincibleFrames -= 1;
     GameStateRowOf(GameState).draw();

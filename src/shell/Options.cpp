@@ -31,7 +31,8 @@ const char* UsageText() {
            "  --trace FILE           after every frame, append the same values as a JSON line\n"
            "  --start-level N        skip the title and menus and enter level N (1-15)\n"
            "  --seed N               seed of the random generator\n"
-           "  --log-states           write every change of the game state to the log\n";
+           "  --log-states           write every change of the game state to the log\n"
+           "  --present-delay MS     testing: wait MS ms in every present, as a slow display\n";
 }
 
 bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& error) {
@@ -88,6 +89,11 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             options.startLevel = static_cast<int>(n);
         } else if (std::strcmp(arg, "--log-states") == 0) {
             options.logStates = true;
+        } else if (std::strcmp(arg, "--present-delay") == 0) {
+            const char* v = value(arg);
+            if (!v) return false;
+            if (!ParseInt(v, 0, 1000, n)) return error = "--present-delay needs 0 to 1000 ms", false;
+            options.presentDelayMs = static_cast<uint32_t>(n);
         } else if (std::strcmp(arg, "--seed") == 0) {
             const char* v = value(arg);
             if (!v) return false;

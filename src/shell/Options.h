@@ -16,6 +16,7 @@ struct GameOptionSet {
     std::string traceFile;         // key values as one JSON line after every frame
     int startLevel = 0;            // skip title and menus and enter this level
     bool logStates = false;        // every change of the game state goes to the log
+    uint32_t presentDelayMs = 0;   // testing: every picture sent to the window waits this long
     bool seedGiven = false;
     uint32_t seed = 0;
     std::string commandLine;       // every argument, joined by spaces
