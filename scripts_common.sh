@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev libmodplug-dev libmspack-dev
   libsquish-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
-  libcairo2-dev fonts-dejavu-core libgcab-dev ffmpeg
+  libcairo2-dev fonts-dejavu-core libgcab-dev ffmpeg openmpt123
   libgtest-dev libbenchmark-dev xvfb xauth cabextract clang libclang-rt-14-dev
 )
 

@@ -5,6 +5,9 @@
 //   audiogen render SONG WAV [--seconds S] [--player xmp|modplug] [--volume V]
 //                                        a module to a WAV file through a module player
 //   audiogen info SONG...                length, loop and levels of modules in both players
+//   audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH] [--volume V]
+//                                        loudness, peaks, spectrum and stereo of songs (.s3m),
+//                                        sound effects (.wav) and a movie's sound track
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include "Effects.h"
 #include "Player.h"
+#include "Report.h"
 #include "S3m.h"
 #include "Songs.h"
 #include "Wav.h"
@@ -27,7 +31,9 @@ int Usage() {
                  "       audiogen song menu|1-15 FILE\n"
                  "       audiogen render SONG.s3m OUT.wav [--seconds S] [--player xmp|modplug]"
                  " [--volume 0-256]\n"
-                 "       audiogen info SONG.s3m...\n");
+                 "       audiogen info SONG.s3m...\n"
+                 "       audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH]"
+                 " [--volume 0-256]\n");
     return 2;
 }
 
@@ -125,6 +131,31 @@ int Info(int argc, char** argv) {
     return 0;
 }
 
+int Measure(int argc, char** argv) {
+    MeasureOptions options;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) return Usage();
+            const std::string value = argv[++i];
+            if (arg == "--openmpt") {
+                options.openmpt = value == "none" ? "" : value;
+            } else if (arg == "--ffmpeg") {
+                options.ffmpeg = value;
+            } else if (arg == "--volume") {
+                options.songVolume = std::atoi(value.c_str());
+            } else {
+                return Usage();
+            }
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.empty()) return Usage();
+    return MeasureFiles(paths, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +166,7 @@ int main(int argc, char** argv) {
         if (command == "song" && argc == 4) return MakeSong(argv[2], argv[3]);
         if (command == "render") return Render(argc, argv);
         if (command == "info" && argc >= 3) return Info(argc, argv);
+        if (command == "measure") return Measure(argc, argv);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "audiogen: %s\n", e.what());
         return 1;

@@ -44,21 +44,29 @@ bool RenderXmp(const std::vector<uint8_t>& module, const RenderRequest& request,
     std::vector<int16_t>& out = result.pcm.samples;
     // A safety bound for a module whose one pass never ends.
     const std::size_t limit = static_cast<std::size_t>(request.rate) * 2 * 60 * 20;
-    bool away = false;  // playback has left the first tick of the song
+    // The seconds at which each order was first reached, for where a jump back lands.
+    std::vector<double> reached;
+    int lastPos = -1;
     while (out.size() < limit) {
         if (xmp_play_frame(player) != 0) break;
         xmp_get_frame_info(player, &info);
-        // Back on the first tick of the first row of the first order: a new pass begins with
-        // this frame. (libxmp's own loop counter moves a little before the jump is heard.)
-        const bool atStart = info.pos == 0 && info.row == 0 && info.frame == 0;
-        if (atStart && away) {
+        const double now = static_cast<double>(out.size() / 2) / request.rate;
+        // Back to an earlier order: a new pass begins with this frame. (libxmp's own loop
+        // counter moves a little before the jump is heard.)
+        if (info.pos < lastPos) {
             if (result.loops == 0) {
-                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+                result.loopAt = now;
+                result.loopTo = static_cast<std::size_t>(info.pos) < reached.size()
+                                    ? reached[static_cast<std::size_t>(info.pos)]
+                                    : 0;
             }
             ++result.loops;
             if (request.seconds <= 0) break;
         }
-        away = !atStart;
+        while (info.pos >= 0 && reached.size() <= static_cast<std::size_t>(info.pos)) {
+            reached.push_back(now);
+        }
+        lastPos = info.pos;
         const auto* pcm = static_cast<const int16_t*>(info.buffer);
         const int count = info.buffer_size / 2;
         for (int i = 0; i < count; ++i) {
@@ -105,6 +113,7 @@ bool RenderModPlug(const std::vector<uint8_t>& module, const RenderRequest& requ
     std::vector<int16_t>& out = result.pcm.samples;
     std::vector<int16_t> buffer(2048);
     int lastOrder = 0;
+    std::vector<double> reached = {0};
     while (out.size() < wanted) {
         const int got = ModPlug_Read(file, buffer.data(), static_cast<int>(buffer.size() * 2));
         if (got <= 0) {
@@ -119,12 +128,19 @@ bool RenderModPlug(const std::vector<uint8_t>& module, const RenderRequest& requ
             continue;
         }
         const int order = ModPlug_GetCurrentOrder(file);
+        const double now = static_cast<double>(out.size() / 2) / request.rate;
         if (order < lastOrder) {
             // The song jumped back by itself.
             if (result.loops == 0) {
-                result.loopAt = static_cast<double>(out.size() / 2) / request.rate;
+                result.loopAt = now;
+                result.loopTo = static_cast<std::size_t>(order) < reached.size()
+                                    ? reached[static_cast<std::size_t>(order)]
+                                    : 0;
             }
             ++result.loops;
+        }
+        while (order >= 0 && reached.size() <= static_cast<std::size_t>(order)) {
+            reached.push_back(now);
         }
         lastOrder = order;
         out.insert(out.end(), buffer.begin(), buffer.begin() + got / 2);

@@ -15,8 +15,9 @@ const char* PlayerName(ModulePlayer player);
 struct RenderRequest {
     ModulePlayer player = ModulePlayer::Xmp;
     int rate = 44100;
-    // How much to render: one pass up to the song's loop when 0; else this many seconds, looping
-    // as the game does.
+    // How much to render: one pass up to the song's loop when 0 (the first jump back to an
+    // earlier order, or the end of the order list); else this many seconds, looping as the
+    // game does.
     double seconds = 0;
     // The song's volume as the game sets it, of 256.
     int volume = 256;
@@ -26,7 +27,8 @@ struct RenderResult {
     Pcm16 pcm;           // 16-bit stereo
     int lengthMs = 0;    // the player's own estimate of one pass
     int loops = 0;       // how often playback went back to the loop start
-    double loopAt = -1;  // seconds into the render of the first return to the start; -1: none
+    double loopAt = -1;  // seconds into the render of the first jump back; -1: none
+    double loopTo = 0;   // where in the first pass that jump lands, in seconds
     int peak = 0;        // largest sample magnitude
     int clipped = 0;     // samples at full scale
 };
