@@ -2,12 +2,13 @@
 //
 //   audiogen sounds DIR                  every sound effect into DIR
 //   audiogen song WHICH FILE             one song: "menu" or a level number 1-15
-//   audiogen render SONG WAV [--seconds S] [--player xmp|modplug] [--volume V]
+//   audiogen render SONG WAV [--seconds S] [--player xmp|openmpt|modplug] [--volume V]
 //                                        a module to a WAV file through a module player
 //   audiogen info SONG...                length, loop and levels of modules in both players
 //   audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH] [--volume V]
 //                                        loudness, peaks, spectrum and stereo of songs (.s3m),
 //                                        sound effects (.wav) and a movie's sound track
+//   audiogen channels SONG               the same for each channel of a song alone
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,11 +30,13 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: audiogen sounds DIR\n"
                  "       audiogen song menu|1-15 FILE\n"
-                 "       audiogen render SONG.s3m OUT.wav [--seconds S] [--player xmp|modplug]"
+                 "       audiogen render SONG.s3m OUT.wav [--seconds S]"
+                 " [--player xmp|openmpt|modplug]"
                  " [--volume 0-256]\n"
                  "       audiogen info SONG.s3m...\n"
                  "       audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH]"
-                 " [--volume 0-256]\n");
+                 " [--volume 0-256]\n"
+                 "       audiogen channels SONG.s3m\n");
     return 2;
 }
 
@@ -66,8 +69,11 @@ int Render(int argc, char** argv) {
         const std::string value = argv[i + 1];
         if (option == "--seconds") {
             request.seconds = std::atof(value.c_str());
-        } else if (option == "--player" && (value == "xmp" || value == "modplug")) {
-            request.player = value == "xmp" ? ModulePlayer::Xmp : ModulePlayer::ModPlug;
+        } else if (option == "--player" &&
+                   (value == "xmp" || value == "openmpt" || value == "modplug")) {
+            request.player = value == "xmp"       ? ModulePlayer::Xmp
+                             : value == "openmpt" ? ModulePlayer::OpenMpt
+                                                  : ModulePlayer::ModPlug;
         } else if (option == "--volume") {
             request.volume = std::atoi(value.c_str());
         } else {
@@ -111,7 +117,8 @@ int Info(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", argv[i]);
-        for (ModulePlayer player : {ModulePlayer::Xmp, ModulePlayer::ModPlug}) {
+        for (ModulePlayer player :
+             {ModulePlayer::Xmp, ModulePlayer::OpenMpt, ModulePlayer::ModPlug}) {
             RenderRequest request;
             request.player = player;
             RenderResult result;
@@ -167,6 +174,7 @@ int main(int argc, char** argv) {
         if (command == "render") return Render(argc, argv);
         if (command == "info" && argc >= 3) return Info(argc, argv);
         if (command == "measure") return Measure(argc, argv);
+        if (command == "channels" && argc == 3) return MeasureChannels(argv[2], MeasureOptions());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "audiogen: %s\n", e.what());
         return 1;

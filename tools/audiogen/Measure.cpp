@@ -319,15 +319,18 @@ Spectrum LongTermSpectrum(const Stereo& s) {
     return out;
 }
 
-double Spectrum::Share(double low, double high) const {
-    double inside = 0, total = 0;
+double Spectrum::Energy(double low, double high) const {
+    double sum = 0;
     for (std::size_t k = 0; k < power.size(); ++k) {
         const double hz = static_cast<double>(k) * binHz;
-        if (hz < 20) continue;
-        total += power[k];
-        if (hz >= low && hz < high) inside += power[k];
+        if (hz >= low && hz < high) sum += power[k];
     }
-    return total > 0 ? inside / total : 0;
+    return sum;
+}
+
+double Spectrum::Share(double low, double high) const {
+    const double total = Energy(20, 1e9);
+    return total > 0 ? Energy(std::max(low, 20.0), high) / total : 0;
 }
 
 double Spectrum::CentroidHz() const {

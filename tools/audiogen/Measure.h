@@ -40,6 +40,8 @@ struct Spectrum {
     double binHz = 0;
     std::vector<double> power;      // per bin
     std::vector<double> magnitude;  // per bin
+    // The energy in [low, high) Hz, in the spectrum's own units.
+    double Energy(double low, double high) const;
     // The share of the energy from 20 Hz up that lies in [low, high) Hz, 0-1.
     double Share(double low, double high) const;
     // The centre of gravity of the energy from 20 Hz up, in Hz.

@@ -1,14 +1,15 @@
 #pragma once
-// Plays our modules back through the module players the game can use: libxmp (the game's own
-// song player) and libmodplug (what Debian's SDL2_mixer plays modules with), so that a song can
-// be listened to as a WAV file, measured, and checked to play alike in both.
+// Plays our modules back through module players: libxmp (the game's own song player),
+// libopenmpt (OpenMPT's engine, an independent one) and libmodplug (what Debian's SDL2_mixer
+// plays modules with), so that a song can be listened to as a WAV file, measured, and checked
+// to play alike in each.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Wav.h"
 
-enum class ModulePlayer { Xmp, ModPlug };
+enum class ModulePlayer { Xmp, OpenMpt, ModPlug };
 
 const char* PlayerName(ModulePlayer player);
 
@@ -21,6 +22,9 @@ struct RenderRequest {
     double seconds = 0;
     // The song's volume as the game sets it, of 256.
     int volume = 256;
+    // Only the channels of this mask sound (libxmp only), for hearing some parts of a song
+    // alone; 0 for all.
+    uint32_t only = 0;
 };
 
 struct RenderResult {

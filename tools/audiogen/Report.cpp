@@ -119,10 +119,11 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 int MeasureFiles(const std::vector<std::string>& paths, const MeasureOptions& options) {
     Table songs;
-    songs.headers = {"song",         "pass s",      "loop to s", "LUFS",      "dBTP",
-                     "LUFS openmpt", "dBTP openmpt", "100-500 Hz %", "500-2k Hz %", "L/R corr.",
-                     "LRA LU",       "loop dip dB", "other dips dB"};
-    songs.decimals = {1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1};
+    songs.headers = {"song",         "pass s",       "loop to s",   "LUFS",
+                     "dBTP",         "LUFS openmpt", "dBTP openmpt", "< 100 Hz %",
+                     "100-500 Hz %", "500-2k Hz %",  "> 2 kHz %",    "L/R corr.",
+                     "LRA LU",       "loop dip dB",  "other dips dB"};
+    songs.decimals = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1};
     Table effects;
     effects.headers = {"effect", "s", "max. momentary LUFS", "dBTP", "centroid Hz",
                        "< 200 Hz %", "200 Hz-2 kHz %"};
@@ -184,8 +185,9 @@ int MeasureFiles(const std::vector<std::string>& paths, const MeasureOptions& op
             }
             songs.names.push_back(name);
             songs.rows.push_back({loopAt, loopTo, IntegratedLufs(one), TruePeakDb(both), mptLufs,
-                                  mptPeak, 100 * spectrum.Share(100, 500),
-                                  100 * spectrum.Share(500, 2000), Correlation(one),
+                                  mptPeak, 100 * spectrum.Share(0, 100),
+                                  100 * spectrum.Share(100, 500), 100 * spectrum.Share(500, 2000),
+                                  100 * spectrum.Share(2000, 1e9), Correlation(one),
                                   LoudnessRangeLu(one), dip.atLoop, dip.elsewhere});
         } else if (ext == ".wav") {
             Stereo s;
@@ -225,4 +227,51 @@ int MeasureFiles(const std::vector<std::string>& paths, const MeasureOptions& op
         t->Print();
     }
     return failures ? 1 : 0;
+}
+
+int MeasureChannels(const std::string& path, const MeasureOptions& options) {
+    std::vector<uint8_t> module;
+    if (!ReadWholeFile(path, module) || module.size() < 0x60) {
+        std::fprintf(stderr, "audiogen: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    int channels = 0;
+    for (std::size_t c = 0; c < 32; ++c) channels += module[0x40 + c] != 255;
+    Table t;
+    t.headers = {"channel", "LUFS", "peak dBFS", "< 100 Hz %", "100-500 Hz %", "500-2k Hz %",
+                 "> 2 kHz %", "energy %"};
+    t.decimals = {1, 1, 1, 1, 1, 1, 1};
+    RenderRequest request;
+    request.volume = options.songVolume;
+    RenderResult all;
+    std::string error;
+    if (!RenderModule(module, request, all, error)) return 1;
+    double total = 0;
+    std::size_t loudest = 0;
+    for (std::size_t i = 0; i < all.pcm.samples.size(); ++i) {
+        const double v = all.pcm.samples[i];
+        total += v * v;
+        if (std::abs(v) > std::abs(static_cast<double>(all.pcm.samples[loudest]))) loudest = i;
+    }
+    t.headers.push_back("at the peak");
+    t.decimals.push_back(0);
+    for (int c = 0; c < channels; ++c) {
+        request.only = 1u << c;
+        RenderResult r;
+        RenderModule(module, request, r, error);
+        const Stereo s = ToStereo(r.pcm);
+        const Spectrum spectrum = LongTermSpectrum(s);
+        double energy = 0;
+        for (int16_t v : r.pcm.samples) energy += static_cast<double>(v) * v;
+        t.names.push_back(std::to_string(c));
+        t.rows.push_back({IntegratedLufs(s), 20 * std::log10(std::max(1, r.peak) / 32768.0),
+                          100 * spectrum.Share(0, 100), 100 * spectrum.Share(100, 500),
+                          100 * spectrum.Share(500, 2000), 100 * spectrum.Share(2000, 30000),
+                          100 * energy / std::max(1.0, total),
+                          loudest < r.pcm.samples.size() ? r.pcm.samples[loudest] : 0.0});
+    }
+    std::printf("the loudest sample: %d at %.3f s (%s)\n", all.pcm.samples[loudest],
+                static_cast<double>(loudest / 2) / request.rate, loudest % 2 ? "right" : "left");
+    t.Print();
+    return 0;
 }

@@ -14,3 +14,6 @@ struct MeasureOptions {
 // Files ending in .s3m are songs, .wav sound effects, anything else a movie whose sound track
 // ffmpeg decodes. Returns the process exit code.
 int MeasureFiles(const std::vector<std::string>& paths, const MeasureOptions& options);
+// One pass of each channel of a song alone in the game's player: where its loudness, peaks
+// and energy come from.
+int MeasureChannels(const std::string& path, const MeasureOptions& options);
