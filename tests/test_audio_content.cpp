@@ -44,9 +44,10 @@ double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9));
 
 // ---- sound effects ----
 
-TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
+TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsItMatters) {
     SKIP_UNLESS_BUILT();
     ASSERT_EQ(Effects().size(), 22u);
+    double loudestSmall = -100, quietestBig = 0;
     for (const EffectInfo& effect : Effects()) {
         SCOPED_TRACE(effect.file);
         Pcm16 pcm;
@@ -69,17 +70,24 @@ TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
             tail = std::max(tail, std::abs(s[i]));
         }
         EXPECT_LT(Db(tail), -30);
-        // Under the ceiling, nothing clipped, no offset.
-        EXPECT_LE(Db(Peak(s)), kEffectCeilingDb + 0.05);
+        // Under the ceiling between the samples too, no offset.
+        const Stereo played = ToStereo(pcm);
+        EXPECT_LE(TruePeakDb(played), kEffectCeilingDb + 0.05);
         double sum = 0;
         for (float v : s) sum += v;
         EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.002);
-        // One loudness for all; a short knock or click may stay up to 2.5 dB under it rather
-        // than have its attack squashed by the limiter.
-        const double loudness = MomentaryLoudnessDb(s);
-        EXPECT_LE(loudness, kEffectLoudnessDb + 0.5);
-        EXPECT_GE(loudness, kEffectLoudnessDb - 2.5);
+        // As loud as it matters, as the game plays it.
+        const double loudness = MaxMomentaryLufs(played);
+        EXPECT_NEAR(loudness, EffectLoudness(effect.importance), 0.75);
+        if (effect.importance == Importance::Small) loudestSmall = std::max(loudestSmall, loudness);
+        if (effect.importance == Importance::Big) quietestBig = std::min(quietestBig, loudness);
+        // A body a small speaker can play: not all of it under 200 Hz.
+        const Spectrum spectrum = LongTermSpectrum(played);
+        EXPECT_GT(spectrum.Share(200, 2000), 0.2);
+        EXPECT_LT(spectrum.Share(0, 200), 0.5);
     }
+    // Explosions, lightning and breaking crates stand well over jumps and ticks.
+    EXPECT_GE(quietestBig - loudestSmall, 6);
 }
 
 TEST(ShippedSounds, TheDrumLoopLoopsWithoutASeam) {

@@ -255,44 +255,6 @@ double MomentaryLoudnessDb(const Signal& s) {
     return best > 0 ? 10 * std::log10(best) : -200;
 }
 
-double NormaliseLoudness(Signal& s, double targetDb, double ceilingDb) {
-    double gain = std::pow(10.0, (targetDb - MomentaryLoudnessDb(s)) / 20);
-    const double ceiling = std::pow(10.0, ceilingDb / 20);
-    // The limiter may take at most 3 dB off a peak; more would dull the attack that makes a
-    // short sound sound loud in the first place, so such a sound stays a little quieter.
-    const double allowed = std::pow(10.0, 3.0 / 20);
-    const double peak = Peak(s) * gain;
-    if (peak > ceiling * allowed) gain *= ceiling * allowed / peak;
-    for (float& v : s) v = static_cast<float>(v * gain);
-    // Gain needed at each sample, spread backwards over 2 ms of look-ahead and released over
-    // 60 ms, so the limiter never clicks.
-    const std::size_t n = s.size();
-    std::vector<double> need(n, 1.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double a = std::abs(s[i]);
-        if (a > ceiling) need[i] = ceiling / a;
-    }
-    const std::size_t look = static_cast<std::size_t>(kRate * 0.002);
-    std::vector<double> g(n, 1.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (need[i] >= 1) continue;
-        const std::size_t from = i >= look ? i - look : 0;
-        for (std::size_t j = from; j <= i; ++j) {
-            const double ramp = static_cast<double>(i - j) / static_cast<double>(look + 1);
-            g[j] = std::min(g[j], need[i] + (1 - need[i]) * ramp);
-        }
-    }
-    const double release = std::exp(-1.0 / (kRate * 0.06));
-    double current = 1;
-    double most = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        current = g[i] < current ? g[i] : g[i] - (g[i] - current) * release;
-        s[i] = static_cast<float>(s[i] * current);
-        most = std::min(most, current);
-    }
-    return -20 * std::log10(most);
-}
-
 namespace {
 
 // Applies the gain that holds every sample's magnitude under `ceiling`: each reduction starts
@@ -322,6 +284,16 @@ double HoldUnder(Signal& s, double ceiling, std::size_t look, double release) {
 }
 
 }  // namespace
+
+double LimitPeaks(Signal& s, double ceilingDb) {
+    // Two passes, since the smoothed gain lets a little through at the sharpest peaks.
+    double most = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        most = std::min(most, HoldUnder(s, std::pow(10.0, ceilingDb / 20),
+                                        static_cast<std::size_t>(kRate * 0.002), kRate * 0.06));
+    }
+    return -20 * std::log10(most);
+}
 
 void LimitCrest(Signal& s, double rate, double crestDb) {
     const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(rate * 0.05));

@@ -89,10 +89,9 @@ float Peak(const Signal& s);
 // The loudness of the loudest 100 ms of a sound, K-weighted as loudness meters do, in dB of
 // full scale (a full-scale 1 kHz sine reads about -3).
 double MomentaryLoudnessDb(const Signal& s);
-// Scales the sound to `targetDb` momentary loudness, then keeps its peaks under `ceilingDb`
-// with a smooth look-ahead limiter that takes off at most 3 dB (a sound whose peaks would need
-// more ends up quieter). Returns the most gain reduction the limiter applied (dB).
-double NormaliseLoudness(Signal& s, double targetDb, double ceilingDb);
+// Keeps the peaks of a sound at 44.1 kHz under `ceilingDb` with a smooth look-ahead limiter
+// (2 ms ahead, 60 ms release), so that it never clicks. Returns the most gain reduction (dB).
+double LimitPeaks(Signal& s, double ceilingDb);
 
 // Holds the peaks of a sound at most `crestDb` over the level of its loudest 50 ms, with a
 // smooth gain (2 ms look-ahead, 40 ms release), for a signal at `rate`. A struck sound keeps

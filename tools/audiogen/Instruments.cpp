@@ -405,8 +405,9 @@ S3mSample MakeTake(Inst instrument) {
             return Struck(name, 42, 72, 1.2, {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
                           {3000, 1, 0.15, 0.01});
         case Inst::Guitar:
+            // Strummed six at a time: its attack is held closer to its body than a lead's.
             return Struck(name, 84, 60, 1.4, Plucked(24, 0.18, 0.9, 1.4, 0.12),
-                          {2500, 0.8, 0.05, 0.01}, 0.003);
+                          {2500, 0.8, 0.05, 0.01}, 0.003, 1.4, -11, 3);
         case Inst::Kalimba:
             return Struck(name, 42, 72, 1.3, {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
                           {3500, 1, 0.08, 0.006});
@@ -528,10 +529,16 @@ S3mSample MakeTake(Inst instrument) {
             return Finish(name, s, sig);
         }
         case Inst::SubBass: {
-            // The floor of the ice songs, with a little of its octave and twelfth for body.
+            // The floor under the bass, with a little of its octave and twelfth for body. It
+            // starts downwards, against the kick and the bass that start upwards on the same
+            // beat, so that their first swings do not pile up.
             Shape s{125, RateFor(125, 36), 0.008, 0, 66, 0.02};
             return Finish(name, s,
-                          RenderPartials(s, {{1, 1}, {2, 0.45}, {3, 0.22}, {4, 0.1}, {5, 0.04}}));
+                          RenderPartials(s, {{1, 1, 0, 0, 0.1, 0.5},
+                                             {2, 0.45, 0, 0, 0.1, 0.5},
+                                             {3, 0.22, 0, 0, 0.1, 0.5},
+                                             {4, 0.1, 0, 0, 0.1, 0.5},
+                                             {5, 0.04, 0, 0, 0.1, 0.5}}));
         }
         case Inst::WarmPad: {
             // Four detuned reeds, soft above the fourth harmonic, swelling in slowly.

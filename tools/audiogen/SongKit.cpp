@@ -109,9 +109,9 @@ double SectionLoudness(char section) {
         case 'K':
             return 0.58;
         case 'B':
-            return 0.9;
+            return 0.92;
         case 'H':
-            return 1.0;
+            return 0.98;
         default:
             return 0.95;
     }

@@ -23,4 +23,4 @@ constexpr int kGameSongVolume = 192;
 constexpr double kSongLoudnessLufs = -16.0;
 // The loudest sample of a pass in the game's player at full volume, of full scale: the
 // player's 16-bit output must never clip, whatever the volume.
-constexpr double kSongCeiling = 0.97;
+constexpr double kSongCeiling = 0.985;

@@ -168,6 +168,9 @@ Song CastleSong(int level) {
     }
     s.rows = row;
     s.loopRow = spans[1].row;
+    // The timpanist plays a hair behind the drummer, as in a hall: a tick late, not on top
+    // of the kick.
+    for (NoteEvent& n : P(s, Perc).notes) n.delay = 1;
     for (const Span& span : spans) {
         // A slow echo, a quarter and a tick behind: the hall answers the melody.
         if (span.section != 'I' && span.section != 'K') {

@@ -93,6 +93,7 @@ Song ForestSong(int level) {
     // The flutes sing out over the guitars without crowding the middle.
     P(s, Lead).level = 0.4;
     P(s, Echo).level = 0.4;
+    P(s, Hat).level = 0.45;
     struct Span {
         char section;
         int row, rows;
