@@ -133,43 +133,108 @@ void Balance(Song& song, double target) {
     }
 }
 
-}  // namespace
+// The song's notes scaled so that one pass reaches `target` (LUFS at full volume) in the
+// game's player, and further down while its loudest sample would come closer to full scale
+// than the ceiling. (The global volume would be simpler, but libxmp applies it squared and
+// other players do not.)
+struct Calibrated {
+    S3mModule module;
+    double missing = 0;        // dB of loudness it still lacks
+    bool peaked = false;       // held back by its loudest sample
+    std::size_t loudest = 0;   // where that sample is, in the interleaved render
+};
 
-S3mModule SongModule(int which) {
-    Song song = ComposeSong(which);
-    // Every note's volume is scaled so that one pass reaches the common loudness in the game's
-    // player, and further down while its loudest sample would come closer to full scale than
-    // the ceiling. (The global volume would be simpler, but libxmp applies it squared and
-    // other players do not.)
-    const double target = kSongLoudnessLufs - 20 * std::log10(kGameSongVolume / 256.0);
-    Balance(song, target);
+Calibrated Calibrate(const Song& song, double target) {
     const double ceiling = kSongCeiling * 32767;
     // A note's volume cannot pass 64: past the mix that takes the loudest note there, the
     // loudest parts would stop growing with the rest and the balance would shift.
     const double most = 1.0 / LoudestNote(song, -1);
     double mix = std::min(1.0, most);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        S3mModule m = Arrange(song, mix);
+        Calibrated c;
+        c.module = Arrange(song, mix);
         RenderRequest request;
         RenderResult result;
         std::string error;
-        if (!RenderModule(WriteS3m(m), request, result, error)) throw std::runtime_error(error);
+        if (!RenderModule(WriteS3m(c.module), request, result, error)) {
+            throw std::runtime_error(error);
+        }
         const double lufs = IntegratedLufs(ToStereo(result.pcm));
         const double louder = std::pow(10.0, (target - lufs) / 20);  // the factor to the target
         const double room = ceiling / std::max(1, result.peak);      // and to the ceiling
         // Done when the peaks fit and the loudness is reached, or cannot be reached because
         // the loudest notes are at full volume or the peaks are at the ceiling.
-        const bool limited = room < 1.03 || mix >= most * 0.999;
-        if (room >= 1 && louder > 0.97 && (louder < 1.03 || limited)) {
-            if (louder > 1.12) {
-                throw std::runtime_error(song.title + ": quieter than the others by " +
-                                         std::to_string(20 * std::log10(louder)) + " dB");
+        c.peaked = room < 1.03;
+        if (room >= 1 && louder > 0.97 && (louder < 1.03 || c.peaked || mix >= most * 0.999)) {
+            c.missing = std::max(0.0, 20 * std::log10(louder));
+            const std::vector<int16_t>& pcm = result.pcm.samples;
+            for (std::size_t i = 0; i < pcm.size(); ++i) {
+                if (std::abs(pcm[i]) > std::abs(pcm[c.loudest])) c.loudest = i;
             }
-            return m;
+            return c;
         }
         // Note volumes are whole numbers: a step down to the ceiling overshoots a little, so
         // that rounding cannot hold the peak where it was.
         mix = std::min(most, mix * std::min(louder, room < 1 ? room * 0.99 : room));
     }
     throw std::runtime_error(song.title + ": its volume does not settle");
+}
+
+// The group that adds most to the song's loudest sample for what it adds to its loudness
+// (the groups rendered alone add up to the song, sample by sample and nearly so in power), or
+// -1 when turning any down would cost more loudness than peak.
+int PeakGroup(const Song& song, const Calibrated& c) {
+    const std::vector<uint8_t> bytes = WriteS3m(c.module);
+    double value[kGroups] = {}, power[kGroups] = {};
+    double sum = 0, total = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        RenderRequest request;
+        for (std::size_t ch = 0; ch < song.parts.size(); ++ch) {
+            if (GroupOf(static_cast<int>(ch)) == g) request.only |= 1u << ch;
+        }
+        RenderResult result;
+        std::string error;
+        if (!RenderModule(bytes, request, result, error)) throw std::runtime_error(error);
+        if (c.loudest < result.pcm.samples.size()) value[g] = result.pcm.samples[c.loudest];
+        power[g] = std::pow(10.0, IntegratedLufs(ToStereo(result.pcm)) / 10);
+        sum += value[g];
+        total += power[g];
+    }
+    int best = -1;
+    double bestRatio = 1;
+    for (int g = 0; g < kGroups; ++g) {
+        if (power[g] <= 0 || sum == 0) continue;
+        const double ratio = (value[g] / sum) / (power[g] / total);
+        if (ratio > bestRatio) {
+            bestRatio = ratio;
+            best = g;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+S3mModule SongModule(int which) {
+    Song song = ComposeSong(which);
+    const double target = kSongLoudnessLufs - 20 * std::log10(kGameSongVolume / 256.0);
+    Balance(song, target);
+    // A song whose loudest sample holds it back from its loudness gives up a decibel of the
+    // group that piles up most there, and is measured again.
+    for (int round = 0;; ++round) {
+        const Calibrated c = Calibrate(song, target);
+        const int group = c.missing > 0.4 && c.peaked && round < 4 ? PeakGroup(song, c) : -1;
+        if (group < 0) {
+            if (c.missing > 1) {
+                throw std::runtime_error(song.title + ": quieter than the others by " +
+                                         std::to_string(c.missing) + " dB");
+            }
+            return c.module;
+        }
+        for (std::size_t ch = 0; ch < song.parts.size(); ++ch) {
+            if (GroupOf(static_cast<int>(ch)) == group) {
+                song.parts[ch].level *= std::pow(10.0, -1.0 / 20);
+            }
+        }
+    }
 }

@@ -138,7 +138,8 @@ Song CastleSong(int level) {
             // A harpsichord alone is thin for a whole hall: strings double it an octave down.
             Double(P(s, Lead), P(s, Counter), row, bars * bar, -12, Inst::Strings, 1.0);
         }
-        AddPads(s, chords, row, c.padPattern, c.pad, 1.0, 60);
+        // A choir sings its chords lower than an organ or strings hold theirs.
+        AddPads(s, chords, row, c.padPattern, c.pad, 1.0, c.pad == Inst::Choir ? 55 : 60);
         if (!pause) {
             AddArpeggio(P(s, Arp), chords, row, bar, c.arpPattern, c.arp, intro ? 0.8 : 1.0, 72);
             AddBass(P(s, Bass), chords, row, bar, c.bassPattern, c.bass, 1.0, 36);

@@ -127,7 +127,7 @@ Song IceSong(int level) {
             default:
                 break;
         }
-        AddPads(s, chords, row, c.padPattern, c.pad, 1.0, 62);
+        AddPads(s, chords, row, c.padPattern, c.pad, 1.0, 65);
         AddBass(P(s, Bass), chords, row, bar, pause ? "R..............." : c.bassPattern,
                 Inst::PluckBass, 1.0, 36);
         AddSub(s, chords, row, 1.0, 31);
