@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Measure.h"
 #include "Music.h"
 #include "Player.h"
 #include "S3m.h"
@@ -445,6 +446,57 @@ TEST(SongArranger, ALoopPastTheIntroJumpsBackFromTheLastRow) {
     // A loop row that does not start a pattern is refused.
     song.loopRow = 16;
     EXPECT_THROW(Arrange(song), std::invalid_argument);
+}
+
+// ---- the meter the songs and effects are held to ----
+
+Stereo Tone(double hz, double db, double seconds, int rate = 48000, double phase = 0) {
+    Stereo s;
+    s.rate = rate;
+    const double amplitude = std::pow(10.0, db / 20);
+    for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
+        const float v = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * i / rate + phase));
+        s.left.push_back(v);
+        s.right.push_back(v);
+    }
+    return s;
+}
+
+TEST(Meter, ReadsAsLoudnessMetersDo) {
+    // A 997 Hz tone at -20 dBFS in both channels reads -20 LUFS (BS.1770's calibration).
+    const Stereo tone = Tone(997, -20, 10);
+    EXPECT_NEAR(IntegratedLufs(tone), -20, 0.05);
+    EXPECT_NEAR(MaxMomentaryLufs(tone), -20, 0.05);
+    // Ten seconds at -20 and ten at -30: a range of 10 LU, and an integrated loudness of their
+    // mean power (the quiet half lies within 10 LU of it, inside the relative gate).
+    Stereo steps = tone;
+    const Stereo quiet = Tone(997, -30, 10);
+    steps.left.insert(steps.left.end(), quiet.left.begin(), quiet.left.end());
+    steps.right.insert(steps.right.end(), quiet.right.begin(), quiet.right.end());
+    EXPECT_NEAR(LoudnessRangeLu(steps), 10, 0.2);
+    EXPECT_NEAR(IntegratedLufs(steps), -20 + 10 * std::log10(0.55), 0.05);
+    // A tone at a quarter of the rate sampled 45 degrees off its crests: the samples reach
+    // -3 dB, the wave itself full scale.
+    EXPECT_NEAR(TruePeakDb(Tone(12000, 0, 1, 48000, M_PI / 4)), 0, 0.3);
+}
+
+TEST(Meter, SpectrumStereoAndDips) {
+    Stereo tone = Tone(300, -10, 5, 44100);
+    const Spectrum spectrum = LongTermSpectrum(tone);
+    EXPECT_NEAR(spectrum.Share(100, 500), 1, 0.001);
+    EXPECT_NEAR(spectrum.CentroidHz(), 300, 5);
+    EXPECT_NEAR(Correlation(tone), 1, 1e-6);
+    for (float& v : tone.right) v = -v;
+    EXPECT_NEAR(Correlation(tone), -1, 1e-6);
+    // 30 ms of silence five seconds into a steady tone: a dip there, none elsewhere.
+    Stereo gap = Tone(440, -10, 10, 44100);
+    for (int i = 5 * 44100; i < 5 * 44100 + 1323; ++i) gap.left[i] = gap.right[i] = 0;
+    const LoopDip at = MeasureLoopDip(gap, 5.0);
+    EXPECT_LT(at.atLoop, -60);
+    EXPECT_GT(at.elsewhere, -1);
+    const LoopDip away = MeasureLoopDip(gap, 7.0);
+    EXPECT_GT(away.atLoop, -1);
+    EXPECT_LT(away.elsewhere, -60);
 }
 
 }  // namespace
