@@ -206,7 +206,8 @@ TEST_P(ShippedSong, IsAsLoudAsTheOthersAndNeverClipsInTheGamesPlayer) {
     EXPECT_EQ(pass.clipped, 0);
     EXPECT_LE(pass.peak, kSongCeiling * 32767 + 1);
     // At the game's volume, the common loudness within a decibel.
-    const double lufs = IntegratedLufs(ToStereo(pass.pcm)) + 20 * std::log10(kGameSongVolume / 256.0);
+    const double lufs =
+        IntegratedLufs(ToStereo(pass.pcm)) + 20 * std::log10(kGameSongVolume / 256.0);
     EXPECT_NEAR(lufs, kSongLoudnessLufs, 1.0);
 }
 

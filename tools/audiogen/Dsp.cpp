@@ -182,7 +182,8 @@ Signal Reverberation(const Signal& in, double rate, double seconds, double dampi
     // Comb lengths with no common factor, so their echoes do not pile up into a pitch.
     const double combMs[] = {29.7, 37.1, 41.1, 43.7, 31.3, 34.9};
     for (double ms : combMs) {
-        const std::size_t delay = std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
+        const std::size_t delay =
+            std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
         const double feedback = std::pow(10.0, -3 * (ms / 1000) / seconds);
         std::vector<double> line(delay, 0.0);
         double low = 0;
@@ -196,7 +197,8 @@ Signal Reverberation(const Signal& in, double rate, double seconds, double dampi
         }
     }
     for (double ms : {5.0, 1.7}) {
-        const std::size_t delay = std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
+        const std::size_t delay =
+            std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
         std::vector<double> line(delay, 0.0);
         for (std::size_t i = 0; i < frames; ++i) {
             const std::size_t at = i % delay;
@@ -307,8 +309,8 @@ void LimitCrest(Signal& s, double rate, double crestDb) {
     if (rms <= 0) return;
     // Twice, since the smoothed gain lets a little through at the sharpest peaks.
     for (int pass = 0; pass < 2; ++pass) {
-        HoldUnder(s, rms * std::pow(10.0, crestDb / 20),
-                  static_cast<std::size_t>(rate * 0.002), rate * 0.04);
+        HoldUnder(s, rms * std::pow(10.0, crestDb / 20), static_cast<std::size_t>(rate * 0.002),
+                  rate * 0.04);
     }
 }
 

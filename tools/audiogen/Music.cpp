@@ -517,7 +517,8 @@ S3mModule Arrange(const Song& song, double mix) {
                                             ": a note outside the song");
             }
             if (n.delay < 0 || n.delay >= song.speed) {
-                throw std::invalid_argument(song.title + "/" + part.name + ": a delay past its row");
+                throw std::invalid_argument(song.title + "/" + part.name +
+                                            ": a delay past its row");
             }
             const int next = i + 1 < notes.size() ? notes[i + 1].row : song.rows;
             if (next == n.row) {
@@ -526,9 +527,8 @@ S3mModule Arrange(const Song& song, double mix) {
             }
             n.length = std::min(n.length, next - n.row);
         }
-        const bool strikesAtLoop =
-            std::any_of(notes.begin(), notes.end(),
-                        [&](const NoteEvent& n) { return n.row == song.loopRow; });
+        const bool strikesAtLoop = std::any_of(
+            notes.begin(), notes.end(), [&](const NoteEvent& n) { return n.row == song.loopRow; });
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const NoteEvent& n = notes[i];
             const InstrumentInfo& info = InfoOf(n.instrument);
@@ -571,7 +571,8 @@ S3mModule Arrange(const Song& song, double mix) {
                     last.command = CmdVolumeSlide;
                     last.info = slideFor(vol, 1);
                 }
-                if (cellAt(song.loopRow, channel).Empty()) cellAt(song.loopRow, channel).note = kNoteCut;
+                S3mCell& atLoop = cellAt(song.loopRow, channel);
+                if (atLoop.note == kNoNote) atLoop.note = kNoteCut;
                 continue;
             }
             if (!info.sustained) {

@@ -99,7 +99,8 @@ bool RenderOpenMpt(const std::vector<uint8_t>& module, const RenderRequest& requ
     }
     // Its own defaults otherwise, as openmpt123 renders. One pass, or looping as the game does.
     openmpt_module_set_repeat_count(player, request.seconds > 0 ? -1 : 0);
-    result.lengthMs = static_cast<int>(std::lround(openmpt_module_get_duration_seconds(player) * 1000));
+    result.lengthMs =
+        static_cast<int>(std::lround(openmpt_module_get_duration_seconds(player) * 1000));
     const std::size_t wanted = static_cast<std::size_t>(request.seconds * request.rate) * 2;
     const std::size_t limit = static_cast<std::size_t>(request.rate) * 2 * 60 * 20;
     std::vector<int16_t>& out = result.pcm.samples;
@@ -223,9 +224,10 @@ bool RenderModule(const std::vector<uint8_t>& module, const RenderRequest& reque
     result = RenderResult();
     result.pcm.rate = request.rate;
     result.pcm.channels = 2;
-    const bool ok = request.player == ModulePlayer::Xmp       ? RenderXmp(module, request, result, error)
-                    : request.player == ModulePlayer::OpenMpt ? RenderOpenMpt(module, request, result, error)
-                                                              : RenderModPlug(module, request, result, error);
+    const bool ok = request.player == ModulePlayer::Xmp ? RenderXmp(module, request, result, error)
+                    : request.player == ModulePlayer::OpenMpt
+                        ? RenderOpenMpt(module, request, result, error)
+                        : RenderModPlug(module, request, result, error);
     if (ok) Measure(result);
     return ok;
 }

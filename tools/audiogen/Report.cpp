@@ -119,14 +119,13 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 int MeasureFiles(const std::vector<std::string>& paths, const MeasureOptions& options) {
     Table songs;
-    songs.headers = {"song",         "pass s",       "loop to s",   "LUFS",
-                     "dBTP",         "LUFS openmpt", "dBTP openmpt", "< 100 Hz %",
-                     "100-500 Hz %", "500-2k Hz %",  "> 2 kHz %",    "L/R corr.",
-                     "LRA LU",       "loop dip dB",  "other dips dB"};
+    songs.headers = {"song",         "pass s",       "loop to s",  "LUFS",         "dBTP",
+                     "LUFS openmpt", "dBTP openmpt", "< 100 Hz %", "100-500 Hz %", "500-2k Hz %",
+                     "> 2 kHz %",    "L/R corr.",    "LRA LU",     "loop dip dB",  "other dips dB"};
     songs.decimals = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1};
     Table effects;
-    effects.headers = {"effect", "s", "max. momentary LUFS", "dBTP", "centroid Hz",
-                       "< 200 Hz %", "200 Hz-2 kHz %"};
+    effects.headers = {"effect",      "s",          "max. momentary LUFS", "dBTP",
+                       "centroid Hz", "< 200 Hz %", "200 Hz-2 kHz %"};
     effects.decimals = {2, 1, 1, 0, 1, 1};
     Table movies;
     movies.headers = {"movie track", "s", "LUFS", "dBTP", "LRA LU"};
@@ -238,8 +237,8 @@ int MeasureChannels(const std::string& path, const MeasureOptions& options) {
     int channels = 0;
     for (std::size_t c = 0; c < 32; ++c) channels += module[0x40 + c] != 255;
     Table t;
-    t.headers = {"channel", "LUFS", "peak dBFS", "< 100 Hz %", "100-500 Hz %", "500-2k Hz %",
-                 "> 2 kHz %", "energy %"};
+    t.headers = {"channel",      "LUFS",        "peak dBFS", "< 100 Hz %",
+                 "100-500 Hz %", "500-2k Hz %", "> 2 kHz %", "energy %"};
     t.decimals = {1, 1, 1, 1, 1, 1, 1};
     RenderRequest request;
     request.volume = options.songVolume;

@@ -46,11 +46,11 @@ Song NewSong(const std::string& title, int tempo, int rowsPerBar) {
         const char* name;
         int pan;
         double level;
-    } parts[] = {{"lead", 7, 0.5},         {"echo", 13, 0.5},       {"counter", 4, 0.35},
-                 {"arp", 11, 0.4},         {"pad left 1", 5, 0.5},  {"pad left 2", 4, 0.5},
-                 {"pad left 3", 6, 0.5},   {"pad right 1", 10, 0.5}, {"pad right 2", 11, 0.5},
-                 {"pad right 3", 9, 0.5},  {"bass", 7, 0.6},        {"sub", 8, 0.75},
-                 {"kick", 7, 0.6},         {"snare", 8, 0.5},       {"hat", 12, 0.6}, 
+    } parts[] = {{"lead", 7, 0.5},        {"echo", 13, 0.5},        {"counter", 4, 0.35},
+                 {"arp", 11, 0.4},        {"pad left 1", 5, 0.5},   {"pad left 2", 4, 0.5},
+                 {"pad left 3", 6, 0.5},  {"pad right 1", 10, 0.5}, {"pad right 2", 11, 0.5},
+                 {"pad right 3", 9, 0.5}, {"bass", 7, 0.6},         {"sub", 8, 0.75},
+                 {"kick", 7, 0.6},        {"snare", 8, 0.5},        {"hat", 12, 0.6},
                  {"perc", 2, 0.5}};
     for (const auto& p : parts) {
         Part part;

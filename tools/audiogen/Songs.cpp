@@ -76,7 +76,7 @@ void Balance(Song& song, double target) {
     const std::vector<uint8_t> bytes = WriteS3m(Arrange(song));
     const double bands[] = {20, 100, 500, 2000, 1e9};
     double energy[kGroups][4] = {};
-    double power[kGroups] = {};   // K-weighted, from the group's integrated loudness
+    double power[kGroups] = {};  // K-weighted, from the group's integrated loudness
     double loudest[kGroups] = {};
     for (int g = 0; g < kGroups; ++g) {
         RenderRequest request;
@@ -139,9 +139,9 @@ void Balance(Song& song, double target) {
 // other players do not.)
 struct Calibrated {
     S3mModule module;
-    double missing = 0;        // dB of loudness it still lacks
-    bool peaked = false;       // held back by its loudest sample
-    std::size_t loudest = 0;   // where that sample is, in the interleaved render
+    double missing = 0;       // dB of loudness it still lacks
+    bool peaked = false;      // held back by its loudest sample
+    std::size_t loudest = 0;  // where that sample is, in the interleaved render
 };
 
 Calibrated Calibrate(const Song& song, double target) {
