@@ -3,10 +3,11 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev libmodplug-dev libmspack-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev libmodplug-dev libopenmpt-dev
+  libmspack-dev
   libsquish-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
-  libcairo2-dev fonts-dejavu-core libgcab-dev ffmpeg
+  libcairo2-dev fonts-dejavu-core libgcab-dev ffmpeg openmpt123
   libgtest-dev libbenchmark-dev xvfb xauth cabextract clang libclang-rt-14-dev
 )
 

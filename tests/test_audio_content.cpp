@@ -15,6 +15,7 @@
 
 #include "Dsp.h"
 #include "Effects.h"
+#include "Measure.h"
 #include "Player.h"
 #include "S3m.h"
 #include "Songs.h"
@@ -44,9 +45,10 @@ double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9));
 
 // ---- sound effects ----
 
-TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
+TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsItMatters) {
     SKIP_UNLESS_BUILT();
     ASSERT_EQ(Effects().size(), 22u);
+    double loudestSmall = -100, quietestBig = 0;
     for (const EffectInfo& effect : Effects()) {
         SCOPED_TRACE(effect.file);
         Pcm16 pcm;
@@ -69,17 +71,24 @@ TEST(ShippedSounds, EveryEffectIsShortCleanAndAsLoudAsTheOthers) {
             tail = std::max(tail, std::abs(s[i]));
         }
         EXPECT_LT(Db(tail), -30);
-        // Under the ceiling, nothing clipped, no offset.
-        EXPECT_LE(Db(Peak(s)), kEffectCeilingDb + 0.05);
+        // Under the ceiling between the samples too, no offset.
+        const Stereo played = ToStereo(pcm);
+        EXPECT_LE(TruePeakDb(played), kEffectCeilingDb + 0.05);
         double sum = 0;
         for (float v : s) sum += v;
         EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.002);
-        // One loudness for all; a short knock or click may stay up to 2.5 dB under it rather
-        // than have its attack squashed by the limiter.
-        const double loudness = MomentaryLoudnessDb(s);
-        EXPECT_LE(loudness, kEffectLoudnessDb + 0.5);
-        EXPECT_GE(loudness, kEffectLoudnessDb - 2.5);
+        // As loud as it matters, as the game plays it.
+        const double loudness = MaxMomentaryLufs(played);
+        EXPECT_NEAR(loudness, EffectLoudness(effect.importance), 0.75);
+        if (effect.importance == Importance::Small) loudestSmall = std::max(loudestSmall, loudness);
+        if (effect.importance == Importance::Big) quietestBig = std::min(quietestBig, loudness);
+        // A body a small speaker can play: not all of it under 200 Hz.
+        const Spectrum spectrum = LongTermSpectrum(played);
+        EXPECT_GT(spectrum.Share(200, 2000), 0.2);
+        EXPECT_LT(spectrum.Share(0, 200), 0.5);
     }
+    // Explosions, lightning and breaking crates stand well over jumps and ticks.
+    EXPECT_GE(quietestBig - loudestSmall, 6);
 }
 
 TEST(ShippedSounds, TheDrumLoopLoopsWithoutASeam) {
@@ -165,11 +174,12 @@ protected:
         if (!ContentBuilt()) GTEST_SKIP() << "the audio content is not built";
         module_ = Bytes(Built("data/music/" + SongFileName(GetParam())));
     }
-    RenderResult Play(ModulePlayer player, double seconds) {
+    // At the game's own rate, so that the peaks are the ones the game's player makes.
+    RenderResult Play(ModulePlayer player, double seconds, int volume = 256) {
         RenderRequest request;
         request.player = player;
-        request.rate = kMeasureRate;
         request.seconds = seconds;
+        request.volume = volume;
         RenderResult result;
         std::string error;
         EXPECT_TRUE(RenderModule(module_, request, result, error)) << error;
@@ -178,8 +188,8 @@ protected:
     // RMS levels of 100 ms blocks from `from` seconds on.
     static std::vector<double> Blocks(const std::vector<int16_t>& pcm, double from, int count) {
         std::vector<double> out;
-        const std::size_t block = kMeasureRate / 10 * 2;
-        const std::size_t start = static_cast<std::size_t>(from * kMeasureRate) * 2;
+        const std::size_t block = 44100 / 10 * 2;
+        const std::size_t start = static_cast<std::size_t>(from * 44100) * 2;
         for (int k = 0; k < count; ++k) {
             out.push_back(RmsDb(pcm, start + block * static_cast<std::size_t>(k),
                                 start + block * static_cast<std::size_t>(k + 1)));
@@ -187,53 +197,62 @@ protected:
         return out;
     }
 
-    static constexpr int kMeasureRate = 22050;  // plenty for levels and timing
     std::vector<uint8_t> module_;
 };
 
+TEST_P(ShippedSong, IsAsLoudAsTheOthersAndNeverClipsInTheGamesPlayer) {
+    const RenderResult pass = Play(ModulePlayer::Xmp, 0);
+    // The player's 16-bit output clips before the game turns the song down: full volume
+    // stays under the ceiling.
+    EXPECT_EQ(pass.clipped, 0);
+    EXPECT_LE(pass.peak, kSongCeiling * 32767 + 1);
+    // At the game's volume, the common loudness within a decibel.
+    const double lufs =
+        IntegratedLufs(ToStereo(pass.pcm)) + 20 * std::log10(kGameSongVolume / 256.0);
+    EXPECT_NEAR(lufs, kSongLoudnessLufs, 1.0);
+}
+
 TEST_P(ShippedSong, LastsLongEnoughAndLoopsSeamlesslyInTheGamesPlayer) {
-    RenderResult first = Play(ModulePlayer::Xmp, 0);
+    const RenderResult first = Play(ModulePlayer::Xmp, 0);
     const double length = first.loopAt;
     // Long enough before it repeats, and libxmp knows its length (up to its whole samples a
-    // tick, 0.15% at this rate).
+    // tick). The loop goes back past the intro, to within the first quarter of the song.
     EXPECT_GE(length, 45.0);
     EXPECT_NEAR(first.lengthMs / 1000.0, length, 0.003 * length);
-    // All songs at one loudness, well clear of full scale.
-    EXPECT_NEAR(RmsDb(first.pcm.samples), kSongLoudnessDb, 0.75);
-    EXPECT_LT(first.peak, 29000);
+    const double loopTo = first.loopTo;
+    EXPECT_LT(loopTo, length / 4);
 
     const RenderResult looped = Play(ModulePlayer::Xmp, length + 6);
     EXPECT_EQ(looped.loops, 1);
     EXPECT_NEAR(looped.loopAt, length, 0.05);
-    // The second pass sounds like the first: what is heard after the loop matches, block by
-    // block, what was heard at the start (after the first half second, where the last notes
-    // of the pass before may still ring).
-    const std::vector<double> start = Blocks(looped.pcm.samples, 0.5, 50);
+    // The second pass sounds like the first from where the loop lands: what is heard after
+    // the loop matches, block by block, what was heard there (after the first half second,
+    // where the last notes before it may still ring).
+    const std::vector<double> there = Blocks(looped.pcm.samples, loopTo + 0.5, 50);
     const std::vector<double> again = Blocks(looped.pcm.samples, length + 0.5, 50);
-    for (std::size_t k = 0; k < start.size(); ++k) {
-        if (start[k] < -50 && again[k] < -50) continue;
-        EXPECT_NEAR(again[k], start[k], 1.0) << "block " << k;
+    for (std::size_t k = 0; k < there.size(); ++k) {
+        if (there[k] < -50 && again[k] < -50) continue;
+        EXPECT_NEAR(again[k], there[k], 1.0) << "block " << k;
     }
-    // No gap and no fade where the end meets the start: the last second, and the second
-    // across the seam, are about as loud as the song.
-    const double song = RmsDb(first.pcm.samples);
-    const auto second = [&](double from) {
-        return RmsDb(looped.pcm.samples, static_cast<std::size_t>(from * kMeasureRate) * 2,
-                     static_cast<std::size_t>((from + 1) * kMeasureRate) * 2);
-    };
-    EXPECT_GT(second(length - 1), song - 8);
-    EXPECT_GT(second(length - 0.5), song - 8);
+    // No hiccup at the seam: the level dips no deeper there than anywhere else in the song,
+    // and never 20 dB under its median.
+    const LoopDip dip = MeasureLoopDip(ToStereo(looped.pcm), length);
+    EXPECT_GT(dip.atLoop, -20);
+    EXPECT_GE(dip.atLoop, dip.elsewhere);
 }
 
-TEST_P(ShippedSong, PlaysWholeAndUnclippedInSdlMixersPlayer) {
-    const double length = Play(ModulePlayer::Xmp, 0).loopAt;
-    const RenderResult result = Play(ModulePlayer::ModPlug, length + 1);
-    // libmodplug reaches the end of the order list with the song: it ends it with a short fade
-    // and SDL2_mixer starts it again.
-    EXPECT_EQ(result.loops, 1);
-    EXPECT_NEAR(result.loopAt, length, 0.2);
-    EXPECT_EQ(result.clipped, 0);
-    EXPECT_LT(result.peak, 30000);
+TEST_P(ShippedSong, PlaysAlikeInAnIndependentPlayer) {
+    // libopenmpt (OpenMPT's engine, as openmpt123 renders with its defaults): one pass as
+    // long as in the game's player, and as loud within 3 LU.
+    const RenderResult ours = Play(ModulePlayer::Xmp, 0, kGameSongVolume);
+    const RenderResult theirs = Play(ModulePlayer::OpenMpt, 0);
+    const double length = ours.loopAt;
+    EXPECT_NEAR(theirs.pcm.samples.size() / 2 / 44100.0, length, 0.15);
+    EXPECT_EQ(theirs.clipped, 0);
+    const double lufs = IntegratedLufs(ToStereo(theirs.pcm));
+    EXPECT_GE(lufs, -18);
+    EXPECT_LE(lufs, -14);
+    EXPECT_NEAR(lufs, IntegratedLufs(ToStereo(ours.pcm)), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSixteen, ShippedSong, ::testing::Range(0, 16),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Measure.h"
 #include "Music.h"
 #include "Player.h"
 #include "S3m.h"
@@ -368,11 +369,12 @@ TEST(SongArranger, SustainedNotesAreReleasedAndLongOnesGetVibrato) {
     Part drums;
     drums.name = "drums";
     drums.notes = {{0, 1, 60, 1.0, Inst::Kick}, {8, 1, 60, 1.0, Inst::Kick}};
+    drums.notes[1].delay = 3;
     song.parts = {lead, drums};
     const S3mModule m = Arrange(song);
     ASSERT_EQ(m.patterns.size(), 1u);
     const auto& rows = m.patterns[0].rows;
-    // Speed and tempo are set again on the first row.
+    // Speed and tempo are set on the first row.
     int speed = 0, tempo = 0;
     for (const S3mCell& c : rows[0]) {
         speed += c.command == CmdSpeed;
@@ -383,19 +385,118 @@ TEST(SongArranger, SustainedNotesAreReleasedAndLongOnesGetVibrato) {
     // The flute note of 16 rows runs straight into the next: vibrato, no release.
     EXPECT_EQ(rows[8][0].command, CmdVibrato);
     EXPECT_EQ(rows[16][0].note, S3mNote(74));
-    // The four-row flute note is followed by a gap: it fades over its last row and is cut.
-    EXPECT_EQ(rows[19][0].command, CmdVolumeSlide);
-    EXPECT_EQ(rows[20][0].note, kNoteCut);
+    // The four-row flute note is followed by a gap: it dies away over the next two rows and
+    // is cut.
+    EXPECT_EQ(rows[19][0].command, CmdNone);
+    EXPECT_EQ(rows[20][0].command, CmdVolumeSlide);
+    EXPECT_EQ(rows[21][0].command, CmdVolumeSlide);
+    EXPECT_EQ(rows[22][0].note, kNoteCut);
     // A marimba rings out by itself.
     EXPECT_EQ(rows[32][0].note, kNoNote);
-    // The last flute note reaches the end of the song: it fades there, and the next pass
-    // begins with a note of its own on that channel, so nothing hangs over.
-    EXPECT_EQ(rows[63][0].command, CmdVolumeSlide);
+    // The last flute note reaches the end of the song and the next pass begins with a note
+    // of its own on that channel: it rings on into it, unfaded.
+    EXPECT_NE(rows[63][0].command, CmdVolumeSlide);
     EXPECT_EQ(rows[0][0].note, S3mNote(72));
+    // A delayed note waits its ticks.
+    EXPECT_EQ(rows[8][1].command, CmdSpecial);
+    EXPECT_EQ(rows[8][1].info, 0xD3);
     // Volumes follow each instrument's measured gain, never above 64.
     EXPECT_LE(rows[0][0].volume, 64);
     EXPECT_GT(rows[0][1].volume, 0);
     EXPECT_EQ(m.samples.size(), 3u);  // flute, marimba, kick: in order of first use
+}
+
+TEST(SongArranger, ALoopPastTheIntroJumpsBackFromTheLastRow) {
+    // Two patterns of 64 rows; the loop starts at the second. The pad held to the end fades
+    // and stops at the loop, where its part has no note; the lead rings on into its own.
+    Song song;
+    song.title = "test";
+    song.rows = 128;
+    song.loopRow = 64;
+    Part lead;
+    lead.name = "lead";
+    lead.notes = {{0, 64, 72, 1.0, Inst::Flute}, {64, 64, 74, 1.0, Inst::Flute}};
+    Part pad;
+    pad.name = "pad";
+    pad.notes = {{0, 32, 60, 1.0, Inst::Strings}, {96, 32, 60, 1.0, Inst::Strings}};
+    song.parts = {lead, pad};
+    const S3mModule m = Arrange(song);
+    ASSERT_EQ(m.orders.size(), 2u);
+    const auto& last = m.patterns[m.orders[1]].rows;
+    int jumps = 0;
+    for (int c = 0; c < m.channels; ++c) {
+        if (last[63][static_cast<std::size_t>(c)].command == CmdJump) {
+            ++jumps;
+            EXPECT_EQ(last[63][static_cast<std::size_t>(c)].info, 1);
+        }
+    }
+    EXPECT_EQ(jumps, 1);
+    EXPECT_NE(last[63][0].command, CmdVolumeSlide);
+    EXPECT_EQ(last[63][1].command, CmdVolumeSlide);
+    EXPECT_EQ(last[0][1].note, kNoteCut);
+    // Played, the song goes back to where the loop starts.
+    RenderRequest request;
+    request.seconds = 40;
+    RenderResult result;
+    std::string error;
+    ASSERT_TRUE(RenderModule(WriteS3m(m), request, result, error)) << error;
+    const double pattern = 64 * 6 * 2.5 / 125;
+    EXPECT_NEAR(result.loopAt, 2 * pattern, 0.03);
+    EXPECT_NEAR(result.loopTo, pattern, 0.03);
+    // A loop row that does not start a pattern is refused.
+    song.loopRow = 16;
+    EXPECT_THROW(Arrange(song), std::invalid_argument);
+}
+
+// ---- the meter the songs and effects are held to ----
+
+Stereo Tone(double hz, double db, double seconds, int rate = 48000, double phase = 0) {
+    Stereo s;
+    s.rate = rate;
+    const double amplitude = std::pow(10.0, db / 20);
+    for (int i = 0; i < static_cast<int>(seconds * rate); ++i) {
+        const float v = static_cast<float>(amplitude * std::sin(2 * M_PI * hz * i / rate + phase));
+        s.left.push_back(v);
+        s.right.push_back(v);
+    }
+    return s;
+}
+
+TEST(Meter, ReadsAsLoudnessMetersDo) {
+    // A 997 Hz tone at -20 dBFS in both channels reads -20 LUFS (BS.1770's calibration).
+    const Stereo tone = Tone(997, -20, 10);
+    EXPECT_NEAR(IntegratedLufs(tone), -20, 0.05);
+    EXPECT_NEAR(MaxMomentaryLufs(tone), -20, 0.05);
+    // Ten seconds at -20 and ten at -30: a range of 10 LU, and an integrated loudness of their
+    // mean power (the quiet half lies within 10 LU of it, inside the relative gate).
+    Stereo steps = tone;
+    const Stereo quiet = Tone(997, -30, 10);
+    steps.left.insert(steps.left.end(), quiet.left.begin(), quiet.left.end());
+    steps.right.insert(steps.right.end(), quiet.right.begin(), quiet.right.end());
+    EXPECT_NEAR(LoudnessRangeLu(steps), 10, 0.2);
+    EXPECT_NEAR(IntegratedLufs(steps), -20 + 10 * std::log10(0.55), 0.05);
+    // A tone at a quarter of the rate sampled 45 degrees off its crests: the samples reach
+    // -3 dB, the wave itself full scale.
+    EXPECT_NEAR(TruePeakDb(Tone(12000, 0, 1, 48000, M_PI / 4)), 0, 0.3);
+}
+
+TEST(Meter, SpectrumStereoAndDips) {
+    Stereo tone = Tone(300, -10, 5, 44100);
+    const Spectrum spectrum = LongTermSpectrum(tone);
+    EXPECT_NEAR(spectrum.Share(100, 500), 1, 0.001);
+    EXPECT_NEAR(spectrum.CentroidHz(), 300, 5);
+    EXPECT_NEAR(Correlation(tone), 1, 1e-6);
+    for (float& v : tone.right) v = -v;
+    EXPECT_NEAR(Correlation(tone), -1, 1e-6);
+    // 30 ms of silence five seconds into a steady tone: a dip there, none elsewhere.
+    Stereo gap = Tone(440, -10, 10, 44100);
+    for (int i = 5 * 44100; i < 5 * 44100 + 1323; ++i) gap.left[i] = gap.right[i] = 0;
+    const LoopDip at = MeasureLoopDip(gap, 5.0);
+    EXPECT_LT(at.atLoop, -60);
+    EXPECT_GT(at.elsewhere, -1);
+    const LoopDip away = MeasureLoopDip(gap, 7.0);
+    EXPECT_GT(away.atLoop, -1);
+    EXPECT_LT(away.elsewhere, -60);
 }
 
 }  // namespace

@@ -176,6 +176,41 @@ double Curve(double t, std::initializer_list<std::pair<double, double>> points) 
     return (points.end() - 1)->second;
 }
 
+Signal Reverberation(const Signal& in, double rate, double seconds, double damping) {
+    const std::size_t frames = in.size() + static_cast<std::size_t>(seconds * rate);
+    Signal out(frames, 0.0f);
+    // Comb lengths with no common factor, so their echoes do not pile up into a pitch.
+    const double combMs[] = {29.7, 37.1, 41.1, 43.7, 31.3, 34.9};
+    for (double ms : combMs) {
+        const std::size_t delay =
+            std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
+        const double feedback = std::pow(10.0, -3 * (ms / 1000) / seconds);
+        std::vector<double> line(delay, 0.0);
+        double low = 0;
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::size_t at = i % delay;
+            const double delayed = line[at];
+            low = delayed * (1 - damping) + low * damping;
+            const double x = i < in.size() ? in[i] : 0.0;
+            line[at] = x + feedback * low;
+            out[i] += static_cast<float>(delayed / 6);
+        }
+    }
+    for (double ms : {5.0, 1.7}) {
+        const std::size_t delay =
+            std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000));
+        std::vector<double> line(delay, 0.0);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::size_t at = i % delay;
+            const double delayed = line[at];
+            const double x = out[i];
+            line[at] = x + 0.7 * delayed;
+            out[i] = static_cast<float>(delayed - 0.7 * x);
+        }
+    }
+    return out;
+}
+
 void RemoveDc(Signal& s) {
     // A gentle high-pass at 20 Hz keeps offsets out without thinning the sound.
     Biquad hp = Biquad::HighPass(20);
@@ -222,42 +257,61 @@ double MomentaryLoudnessDb(const Signal& s) {
     return best > 0 ? 10 * std::log10(best) : -200;
 }
 
-double NormaliseLoudness(Signal& s, double targetDb, double ceilingDb) {
-    double gain = std::pow(10.0, (targetDb - MomentaryLoudnessDb(s)) / 20);
-    const double ceiling = std::pow(10.0, ceilingDb / 20);
-    // The limiter may take at most 3 dB off a peak; more would dull the attack that makes a
-    // short sound sound loud in the first place, so such a sound stays a little quieter.
-    const double allowed = std::pow(10.0, 3.0 / 20);
-    const double peak = Peak(s) * gain;
-    if (peak > ceiling * allowed) gain *= ceiling * allowed / peak;
-    for (float& v : s) v = static_cast<float>(v * gain);
-    // Gain needed at each sample, spread backwards over 2 ms of look-ahead and released over
-    // 60 ms, so the limiter never clicks.
+namespace {
+
+// Applies the gain that holds every sample's magnitude under `ceiling`: each reduction starts
+// `look` samples early and lets go with a time constant of `release` samples. Returns the
+// smallest gain applied.
+double HoldUnder(Signal& s, double ceiling, std::size_t look, double release) {
     const std::size_t n = s.size();
-    std::vector<double> need(n, 1.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double a = std::abs(s[i]);
-        if (a > ceiling) need[i] = ceiling / a;
-    }
-    const std::size_t look = static_cast<std::size_t>(kRate * 0.002);
     std::vector<double> g(n, 1.0);
     for (std::size_t i = 0; i < n; ++i) {
-        if (need[i] >= 1) continue;
+        const double a = std::abs(s[i]);
+        if (a <= ceiling) continue;
+        const double need = ceiling / a;
         const std::size_t from = i >= look ? i - look : 0;
         for (std::size_t j = from; j <= i; ++j) {
             const double ramp = static_cast<double>(i - j) / static_cast<double>(look + 1);
-            g[j] = std::min(g[j], need[i] + (1 - need[i]) * ramp);
+            g[j] = std::min(g[j], need + (1 - need) * ramp);
         }
     }
-    const double release = std::exp(-1.0 / (kRate * 0.06));
-    double current = 1;
-    double most = 1;
+    const double k = std::exp(-1.0 / release);
+    double current = 1, most = 1;
     for (std::size_t i = 0; i < n; ++i) {
-        current = g[i] < current ? g[i] : g[i] - (g[i] - current) * release;
+        current = g[i] < current ? g[i] : g[i] - (g[i] - current) * k;
         s[i] = static_cast<float>(s[i] * current);
         most = std::min(most, current);
     }
+    return most;
+}
+
+}  // namespace
+
+double LimitPeaks(Signal& s, double ceilingDb) {
+    // Two passes, since the smoothed gain lets a little through at the sharpest peaks.
+    double most = 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        most = std::min(most, HoldUnder(s, std::pow(10.0, ceilingDb / 20),
+                                        static_cast<std::size_t>(kRate * 0.002), kRate * 0.06));
+    }
     return -20 * std::log10(most);
+}
+
+void LimitCrest(Signal& s, double rate, double crestDb) {
+    const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(rate * 0.05));
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        sum += static_cast<double>(s[i]) * s[i];
+        if (i >= window) sum -= static_cast<double>(s[i - window]) * s[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    const double rms = std::sqrt(std::max(0.0, loudest) / static_cast<double>(window));
+    if (rms <= 0) return;
+    // Twice, since the smoothed gain lets a little through at the sharpest peaks.
+    for (int pass = 0; pass < 2; ++pass) {
+        HoldUnder(s, rms * std::pow(10.0, crestDb / 20), static_cast<std::size_t>(rate * 0.002),
+                  rate * 0.04);
+    }
 }
 
 Pcm16 ToPcm16(const Signal& s, int rate) {

@@ -76,6 +76,11 @@ double Rise(double t, double attack);
 // Linear interpolation between breakpoints (time, value), held at both ends.
 double Curve(double t, std::initializer_list<std::pair<double, double>> points);
 
+// The tail of a small hall: parallel damped combs into series all-passes (after Schroeder and
+// Moorer), `seconds` to -60 dB, for a signal at `rate`. Returns only the reverberation, as
+// long as the input and `seconds` more; `damping` (0-1) darkens it as it dies away.
+Signal Reverberation(const Signal& in, double rate, double seconds, double damping);
+
 void RemoveDc(Signal& s);
 // Raised-cosine fades at the ends; the last sample is exactly zero.
 void FadeEdges(Signal& s, double fadeIn, double fadeOut);
@@ -84,9 +89,14 @@ float Peak(const Signal& s);
 // The loudness of the loudest 100 ms of a sound, K-weighted as loudness meters do, in dB of
 // full scale (a full-scale 1 kHz sine reads about -3).
 double MomentaryLoudnessDb(const Signal& s);
-// Scales the sound to `targetDb` momentary loudness, then keeps its peaks under `ceilingDb`
-// with a smooth look-ahead limiter that takes off at most 3 dB (a sound whose peaks would need
-// more ends up quieter). Returns the most gain reduction the limiter applied (dB).
-double NormaliseLoudness(Signal& s, double targetDb, double ceilingDb);
+// Keeps the peaks of a sound at 44.1 kHz under `ceilingDb` with a smooth look-ahead limiter
+// (2 ms ahead, 60 ms release), so that it never clicks. Returns the most gain reduction (dB).
+double LimitPeaks(Signal& s, double ceilingDb);
+
+// Holds the peaks of a sound at most `crestDb` over the level of its loudest 50 ms, with a
+// smooth gain (2 ms look-ahead, 40 ms release), for a signal at `rate`. A struck sound keeps
+// its attack but no longer towers over its body, so that a mix of many can be loud without
+// clipping.
+void LimitCrest(Signal& s, double rate, double crestDb);
 
 Pcm16 ToPcm16(const Signal& s, int rate = kRate);

@@ -11,6 +11,13 @@
 
 namespace {
 
+// The take being made (see MakeInstrument): it moves every phase and noise seed.
+thread_local int g_take = 0;
+
+// How far the attack of a struck tone and of a drum may rise over its loudest 50 ms.
+constexpr double kStruckCrestDb = 5;
+constexpr double kDrumCrestDb = 6;
+
 // ---- tonal instruments: sums of partials ----
 
 struct Partial {
@@ -94,11 +101,11 @@ Signal RenderPartials(const Shape& s, const std::vector<Partial>& partials) {
 
 void AddNoise(Signal& out, const Shape& s, const Noise& n, uint64_t seed) {
     if (n.burst == 0 && n.steady == 0) return;
-    Rng rng(seed);
+    Rng rng(seed + 7919 * static_cast<uint64_t>(g_take));
     const bool looped = s.loopCycles > 0;
     const std::size_t frames = out.size();
     const double loopTime = looped ? LoopStartFrame(s) / s.rate : 0;
-    const double hz = n.hz * s.rate / kRate;  // the filter works at 44.1 kHz
+    const double hz = n.hz * kRate / s.rate;  // the filter works at 44.1 kHz
     // The steady part repeats with the loop: filtered circularly, so it has no seam.
     Signal steady;
     if (n.steady > 0 && looped) {
@@ -130,13 +137,15 @@ void AddNoise(Signal& out, const Shape& s, const Noise& n, uint64_t seed) {
     }
 }
 
-S3mSample Finish(const char* name, const Shape& s, Signal signal) {
+S3mSample Finish(const char* name, const Shape& s, Signal signal, double crestDb = kStruckCrestDb) {
     S3mSample sample;
     sample.name = name;
     const bool looped = s.loopCycles > 0;
     if (!looped) {
-        // A struck tone ends in silence, whatever its last partials were doing.
+        // A struck tone ends in silence, whatever its last partials were doing, and its
+        // attack stays in proportion to its body.
         FadeEdges(signal, 0, std::min(0.05, s.seconds / 4));
+        LimitCrest(signal, s.rate, crestDb);
     }
     const float peak = Peak(signal);
     const float scale = peak > 0 ? 0.95f / peak : 1.0f;
@@ -157,7 +166,23 @@ double RateFor(int period, double midi) { return period * MidiHz(midi); }
 
 // Fixed, scattered phases keep the peaks of a sum of partials low. (Phases growing linearly
 // with the index would only shift the wave in time and keep every peak.)
-double PhaseOf(int index) { return std::fmod(index * index * 0.618034 + index * 0.31, 1.0); }
+double PhaseOf(int index) {
+    const double i = index + 37 * g_take;
+    return std::fmod(i * i * 0.618034 + i * 0.31, 1.0);
+}
+
+// The room the instrument is heard in: its reverberation mixed under the dry sound, `wetDb`
+// under it in energy. The sound grows by the tail.
+void AddRoom(Signal& sig, double rate, double seconds, double wetDb, double damping = 0.35) {
+    Signal wet = Reverberation(sig, rate, seconds, damping);
+    double dry = 0, tail = 0;
+    for (float v : sig) dry += static_cast<double>(v) * v;
+    for (float v : wet) tail += static_cast<double>(v) * v;
+    if (tail <= 0) return;
+    const double gain = std::sqrt(dry / tail * std::pow(10.0, wetDb / 10));
+    sig.resize(wet.size(), 0.0f);
+    for (std::size_t i = 0; i < wet.size(); ++i) sig[i] += static_cast<float>(gain * wet[i]);
+}
 
 // Detuned copies of a harmonic series, each a whole number of cycles off per loop.
 void AddEnsemble(std::vector<Partial>& out, int harmonic, double amp, int loopCycles,
@@ -194,12 +219,18 @@ S3mSample Flute(const char* name, double breath, std::initializer_list<double> h
     return Finish(name, s, sig);
 }
 
+// A struck or plucked tone in a room with a tail of `room` seconds (none for 0).
 S3mSample Struck(const char* name, int period, double midi, double seconds, std::vector<Partial> p,
-                 Noise noise, double attack = 0.002) {
+                 Noise noise, double attack = 0.002, double room = 1.4, double wetDb = -11,
+                 double crestDb = kStruckCrestDb) {
     Shape s{period, RateFor(period, midi), attack, seconds};
     Signal sig = RenderPartials(s, p);
     AddNoise(sig, s, noise, static_cast<uint64_t>(period * 31 + midi));
-    return Finish(name, s, sig);
+    if (room > 0) {
+        AddRoom(sig, s.rate, room, wetDb);
+        s.seconds = static_cast<double>(sig.size()) / s.rate;
+    }
+    return Finish(name, s, sig, crestDb);
 }
 
 // A plucked string: the pluck point shapes the harmonics, higher ones die sooner.
@@ -217,7 +248,7 @@ std::vector<Partial> Plucked(int count, double pluckPoint, double tilt, double s
 
 S3mSample EPiano() {
     // Two-operator FM: the modulation index falls as the note decays, as a tine's does.
-    const int period = 168;
+    const int period = 84;
     const double rate = RateFor(period, 60);
     const double seconds = 1.8;
     const int frames = static_cast<int>(seconds * rate);
@@ -231,7 +262,8 @@ S3mSample EPiano() {
         sig[static_cast<std::size_t>(i)] =
             static_cast<float>((body * Decay(t, seconds) + tine) * Rise(t, 0.003));
     }
-    Shape s{period, rate, 0.003, seconds};
+    AddRoom(sig, rate, 1.6, -10);
+    Shape s{period, rate, 0.003, static_cast<double>(sig.size()) / rate};
     return Finish("e-piano", s, sig);
 }
 
@@ -241,6 +273,7 @@ S3mSample Drum(const char* name, Signal sig) {
     S3mSample sample;
     sample.name = name;
     RemoveDc(sig);
+    LimitCrest(sig, kRate, kDrumCrestDb);
     FadeEdges(sig, 0.0005, std::min(0.03, sig.size() / 4.0 / kRate));
     const float peak = Peak(sig);
     const float scale = peak > 0 ? 0.95f / peak : 1.0f;
@@ -270,7 +303,7 @@ Signal Membrane(double seconds, double startHz, double endHz, double glide, doub
 
 void AddFilteredNoise(Signal& sig, Biquad filter, double level, double decay, uint64_t seed,
                       double attack = 0.0005) {
-    Rng rng(seed);
+    Rng rng(seed + 7919 * static_cast<uint64_t>(g_take));
     for (std::size_t i = 0; i < sig.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         sig[i] += static_cast<float>(level * Decay(t, decay) * Rise(t, attack) *
@@ -330,6 +363,7 @@ const InstrumentInfo kInfo[] = {
     {"glass pad", true, false, 0.70, 43, 84},
     {"sub bass", true, false, 0.60, 28, 60},
     {"crystal chime", false, false, 1.00, 72, 101},
+    {"warm pad", true, false, 0.70, 40, 79},
     {"accordion", true, false, 0.90, 48, 88},
     {"fiddle", true, false, 1.00, 55, 93},
     {"mandolin", false, false, 1.40, 55, 91},
@@ -356,7 +390,9 @@ static_assert(sizeof kInfo / sizeof kInfo[0] == static_cast<std::size_t>(Inst::C
 
 const InstrumentInfo& InfoOf(Inst instrument) { return kInfo[static_cast<int>(instrument)]; }
 
-S3mSample MakeInstrument(Inst instrument) {
+namespace {
+
+S3mSample MakeTake(Inst instrument) {
     const char* name = InfoOf(instrument).name;
     switch (instrument) {
         case Inst::Flute:
@@ -366,20 +402,28 @@ S3mSample MakeInstrument(Inst instrument) {
         case Inst::Whistle:
             return Flute(name, 1.3, {1.0, 0.18, 0.06, 0.02});
         case Inst::Marimba:
-            return Struck(name, 84, 72, 1.2, {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
+            return Struck(name, 42, 72, 1.2, {{1, 1, 0.9}, {3.93, 0.35, 0.22}, {9.16, 0.10, 0.07}},
                           {3000, 1, 0.15, 0.01});
         case Inst::Guitar:
-            return Struck(name, 168, 60, 1.4, Plucked(24, 0.18, 0.9, 1.4, 0.12),
-                          {2500, 0.8, 0.05, 0.01}, 0.003);
+            // Strummed six at a time: its attack is held closer to its body than a lead's.
+            return Struck(name, 84, 60, 1.4, Plucked(24, 0.18, 0.9, 1.4, 0.12),
+                          {2500, 0.8, 0.05, 0.01}, 0.003, 1.4, -11, 3);
         case Inst::Kalimba:
-            return Struck(name, 84, 72, 1.3, {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
+            return Struck(name, 42, 72, 1.3, {{1, 1, 1.2}, {2, 0.05, 0.5}, {5.95, 0.3, 0.12}},
                           {3500, 1, 0.08, 0.006});
         case Inst::PluckBass: {
-            std::vector<Partial> p = Plucked(12, 0.3, 1.1, 1.4, 0.25);
-            return Struck(name, 250, 36, 1.4, p, {250, 0.7, 0.25, 0.03}, 0.004);
+            // A round fundamental for the floor and the next few harmonics for the body,
+            // ringing on like a bass guitar's; the pluck itself a short bright knock.
+            std::vector<Partial> p;
+            const double amps[] = {1.0, 0.75, 0.45, 0.3, 0.16, 0.1, 0.06, 0.04};
+            for (int h = 1; h <= 8; ++h) {
+                p.push_back({static_cast<double>(h), amps[h - 1], 2.6 / (1 + 0.22 * (h - 1)), 0,
+                             0.1, PhaseOf(h)});
+            }
+            return Struck(name, 125, 36, 2.6, p, {1400, 0.9, 0.2, 0.012}, 0.004, 0.6, -18);
         }
         case Inst::Organ: {
-            Shape s{128, RateFor(128, 60), 0.025, 0, 262, 0.08};
+            Shape s{64, RateFor(64, 60), 0.025, 0, 262, 0.08};
             std::vector<Partial> p = {{0.5, 0.45},
                                       {1, 1.0},
                                       {2, 0.55},
@@ -400,16 +444,16 @@ S3mSample MakeInstrument(Inst instrument) {
                 p.push_back(
                     {static_cast<double>(h), amp, 1.6 / (1 + 0.08 * h), 0, 0.1, PhaseOf(h)});
             }
-            return Struck(name, 84, 72, 1.6, p, {4000, 1, 0.08, 0.008});
+            return Struck(name, 42, 72, 1.6, p, {4000, 1, 0.08, 0.008});
         }
         case Inst::Strings: {
-            Shape s{128, RateFor(128, 60), 0.18, 0, 262, 0.25};
+            Shape s{64, RateFor(64, 60), 0.18, 0, 262, 0.25};
             std::vector<Partial> p;
             for (int h = 1; h <= 24; ++h) AddEnsemble(p, h, Rolloff(h, 8) / h, 262, {-1.2, 0, 1.2});
             return Finish(name, s, RenderPartials(s, p));
         }
         case Inst::Brass: {
-            Shape s{128, RateFor(128, 60), 0.04, 0, 262, 0.15};
+            Shape s{64, RateFor(64, 60), 0.04, 0, 262, 0.15};
             std::vector<Partial> p;
             for (int h = 1; h <= 18; ++h) {
                 const double amp = Rolloff(h, 6) / std::pow(h, 0.9);
@@ -423,7 +467,7 @@ S3mSample MakeInstrument(Inst instrument) {
             return Finish(name, s, sig);
         }
         case Inst::Choir: {
-            Shape s{168, RateFor(168, 60), 0.25, 0, 262, 0.3};
+            Shape s{84, RateFor(84, 60), 0.25, 0, 262, 0.3};
             std::vector<Partial> p;
             const double f0 = s.rate / s.period;
             for (int h = 1; h <= 30; ++h) {
@@ -438,13 +482,13 @@ S3mSample MakeInstrument(Inst instrument) {
             return Finish(name, s, sig);
         }
         case Inst::BowedBass: {
-            Shape s{250, RateFor(250, 36), 0.06, 0, 131, 0.1};
+            Shape s{125, RateFor(125, 36), 0.06, 0, 131, 0.1};
             std::vector<Partial> p;
             for (int h = 1; h <= 24; ++h) AddEnsemble(p, h, Rolloff(h, 10) / h, 131, {-1, 1});
             return Finish(name, s, RenderPartials(s, p));
         }
         case Inst::Timpani:
-            return Struck(name, 250, 43, 2.0,
+            return Struck(name, 125, 43, 2.0,
                           {{1, 1, 2.0},
                            {1.5, 0.5, 1.2},
                            {1.98, 0.35, 0.9},
@@ -452,7 +496,7 @@ S3mSample MakeInstrument(Inst instrument) {
                            {2.9, 0.12, 0.4}},
                           {300, 0.8, 0.5, 0.06});
         case Inst::Bell:
-            return Struck(name, 128, 60, 2.2,
+            return Struck(name, 64, 60, 2.2,
                           {{0.5, 0.4, 3.5},
                            {1, 1, 2.5},
                            {1.19, 0.45, 2.0},
@@ -463,33 +507,55 @@ S3mSample MakeInstrument(Inst instrument) {
                            {4.1, 0.1, 0.3}},
                           {2500, 1, 0.1, 0.01});
         case Inst::Celesta:
-            return Struck(name, 64, 77, 1.6,
+            return Struck(name, 32, 77, 1.6,
                           {{1, 1, 1.5}, {2, 0.12, 0.5}, {3, 0.05, 0.3}, {4.16, 0.06, 0.1}},
                           {4000, 1, 0.05, 0.005});
         case Inst::Glockenspiel:
-            return Struck(name, 48, 82, 1.8,
+            return Struck(name, 24, 82, 1.8,
                           {{1, 1, 1.8}, {2.76, 0.35, 0.4}, {5.4, 0.15, 0.15}, {8.93, 0.08, 0.06}},
                           {6000, 1, 0.03, 0.003}, 0.001);
         case Inst::EPiano:
             return EPiano();
         case Inst::Pad: {
-            Shape s{128, RateFor(128, 60), 0.45, 0, 393, 0.5};
+            // Soft below, with a glassy shimmer of high partials and frosty air over it.
+            Shape s{64, RateFor(64, 60), 0.45, 0, 393, 0.5};
+            std::vector<Partial> p;
+            for (int h = 1; h <= 24; ++h) {
+                const double glass = h >= 8 ? 0.025 : 0;
+                AddEnsemble(p, h, Rolloff(h, 5, 3) / h + glass, 393, {-2, -0.75, 0, 0.75, 2});
+            }
+            Signal sig = RenderPartials(s, p);
+            AddNoise(sig, s, {5500, 1.2, 0, 0.05, 0.05}, 17);
+            return Finish(name, s, sig);
+        }
+        case Inst::SubBass: {
+            // The floor under the bass, with a little of its octave and twelfth for body. It
+            // starts downwards, against the kick and the bass that start upwards on the same
+            // beat, so that their first swings do not pile up.
+            Shape s{125, RateFor(125, 36), 0.008, 0, 66, 0.02};
+            return Finish(name, s,
+                          RenderPartials(s, {{1, 1, 0, 0, 0.1, 0.5},
+                                             {2, 0.45, 0, 0, 0.1, 0.5},
+                                             {3, 0.22, 0, 0, 0.1, 0.5},
+                                             {4, 0.1, 0, 0, 0.1, 0.5},
+                                             {5, 0.04, 0, 0, 0.1, 0.5}}));
+        }
+        case Inst::WarmPad: {
+            // Four detuned reeds, soft above the fourth harmonic, swelling in slowly.
+            Shape s{64, RateFor(64, 60), 0.35, 0, 393, 0.45};
             std::vector<Partial> p;
             for (int h = 1; h <= 16; ++h) {
-                AddEnsemble(p, h, Rolloff(h, 5, 3) / h, 393, {-2, -0.75, 0, 0.75, 2});
+                AddEnsemble(p, h, Rolloff(h, 3.5, 2.5) / std::sqrt(static_cast<double>(h)), 393,
+                            {-1.6, -0.5, 0.6, 1.7});
             }
             return Finish(name, s, RenderPartials(s, p));
         }
-        case Inst::SubBass: {
-            Shape s{250, RateFor(250, 36), 0.008, 0, 66, 0.02};
-            return Finish(name, s, RenderPartials(s, {{1, 1}, {2, 0.3}, {3, 0.12}, {4, 0.05}}));
-        }
         case Inst::Chime:
-            return Struck(name, 48, 82, 1.6,
+            return Struck(name, 24, 82, 1.6,
                           {{1, 1, 2.2}, {2, 0.2, 1.2}, {3.01, 0.25, 0.8}, {5.2, 0.1, 0.3}},
                           {6000, 1, 0.02, 0.003}, 0.001);
         case Inst::Accordion: {
-            Shape s{128, RateFor(128, 60), 0.03, 0, 262, 0.06};
+            Shape s{64, RateFor(64, 60), 0.03, 0, 262, 0.06};
             std::vector<Partial> p;
             const double f0 = s.rate / s.period;
             for (int h = 1; h <= 20; ++h) {
@@ -502,7 +568,7 @@ S3mSample MakeInstrument(Inst instrument) {
             return Finish(name, s, sig);
         }
         case Inst::Fiddle: {
-            Shape s{128, RateFor(128, 67), 0.07, 0, 262, 0.12};
+            Shape s{64, RateFor(64, 67), 0.07, 0, 262, 0.12};
             std::vector<Partial> p;
             const double f0 = s.rate / s.period;
             for (int h = 1; h <= 24; ++h) {
@@ -524,21 +590,22 @@ S3mSample MakeInstrument(Inst instrument) {
                 q.phase = 0.5;
                 p.push_back(q);
             }
-            return Struck(name, 84, 72, 1.0, p, {4000, 1, 0.08, 0.005});
+            return Struck(name, 42, 72, 1.0, p, {4000, 1, 0.08, 0.005});
         }
         case Inst::Kick: {
-            Signal sig = Membrane(0.5, 140, 45, 0.035, 0.45, 1.5);
+            Signal sig = Membrane(0.4, 140, 50, 0.035, 0.3, 1.5);
             AddFilteredNoise(sig, Biquad::HighPass(3000), 0.3, 0.006, 31);
             return Drum(name, sig);
         }
         case Inst::SoftKick:
-            return Drum(name, Membrane(0.5, 98, 48, 0.05, 0.5, 1.1));
+            return Drum(name, Membrane(0.45, 98, 50, 0.05, 0.35, 1.1));
         case Inst::Snare: {
             Signal sig = Frames(0.35);
             AddSines(sig, {{180, 0.12}, {330, 0.08}}, 0.6);
             Biquad band = Biquad::LowPass(9000);
             AddFilteredNoise(sig, Biquad::HighPass(1500), 0.8, 0.22, 33);
             for (float& v : sig) v = band.Process(v);
+            AddRoom(sig, kRate, 0.6, -12);
             return Drum(name, sig);
         }
         case Inst::HatClosed: {
@@ -568,28 +635,33 @@ S3mSample MakeInstrument(Inst instrument) {
                 }
                 sig[i] = static_cast<float>(env * band.Process(static_cast<float>(rng.Signed())));
             }
+            AddRoom(sig, kRate, 0.6, -10);
             return Drum(name, sig);
         }
         case Inst::Tom: {
             Signal sig = Membrane(0.55, 160, 95, 0.08, 0.5, 1.2);
             AddFilteredNoise(sig, Biquad::BandPass(1200, 1), 0.15, 0.02, 43);
+            AddRoom(sig, kRate, 0.7, -13);
             return Drum(name, sig);
         }
         case Inst::FrameDrum: {
             Signal sig = Membrane(0.45, 100, 75, 0.05, 0.4, 1.3);
             AddFilteredNoise(sig, Biquad::LowPass(800), 0.5, 0.05, 45);
+            AddRoom(sig, kRate, 0.5, -14);
             return Drum(name, sig);
         }
         case Inst::Woodblock: {
             Signal sig = Frames(0.16);
             AddSines(sig, {{1650, 0.11}, {2540, 0.06}}, 1);
             AddFilteredNoise(sig, Biquad::BandPass(2000, 2), 0.3, 0.004, 47);
+            AddRoom(sig, kRate, 0.5, -13);
             return Drum(name, sig);
         }
         case Inst::Rim: {
             Signal sig = Frames(0.12);
             AddSines(sig, {{1700, 0.05}, {480, 0.08}}, 1);
             AddFilteredNoise(sig, Biquad::BandPass(3000, 1), 0.5, 0.01, 49);
+            AddRoom(sig, kRate, 0.5, -12);
             return Drum(name, sig);
         }
         case Inst::Tambourine: {
@@ -622,10 +694,23 @@ S3mSample MakeInstrument(Inst instrument) {
     throw std::logic_error("unknown instrument");
 }
 
-const S3mSample& InstrumentSample(Inst instrument) {
-    static std::map<Inst, S3mSample> made;
-    auto found = made.find(instrument);
-    if (found == made.end()) found = made.emplace(instrument, MakeInstrument(instrument)).first;
+}  // namespace
+
+S3mSample MakeInstrument(Inst instrument, int take) {
+    g_take = take;
+    S3mSample sample = MakeTake(instrument);
+    g_take = 0;
+    // Each further take a few cents higher: doubled parts drift slowly against each other.
+    sample.c2spd =
+        static_cast<uint32_t>(std::lround(sample.c2spd * std::pow(2.0, 6.0 * take / 1200)));
+    return sample;
+}
+
+const S3mSample& InstrumentSample(Inst instrument, int take) {
+    static std::map<std::pair<Inst, int>, S3mSample> made;
+    const std::pair<Inst, int> key{instrument, take};
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, MakeInstrument(instrument, take)).first;
     return found->second;
 }
 

@@ -2,9 +2,13 @@
 //
 //   audiogen sounds DIR                  every sound effect into DIR
 //   audiogen song WHICH FILE             one song: "menu" or a level number 1-15
-//   audiogen render SONG WAV [--seconds S] [--player xmp|modplug] [--volume V]
+//   audiogen render SONG WAV [--seconds S] [--player xmp|openmpt|modplug] [--volume V]
 //                                        a module to a WAV file through a module player
 //   audiogen info SONG...                length, loop and levels of modules in both players
+//   audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH] [--volume V]
+//                                        loudness, peaks, spectrum and stereo of songs (.s3m),
+//                                        sound effects (.wav) and a movie's sound track
+//   audiogen channels SONG               the same for each channel of a song alone
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +19,7 @@
 
 #include "Effects.h"
 #include "Player.h"
+#include "Report.h"
 #include "S3m.h"
 #include "Songs.h"
 #include "Wav.h"
@@ -25,9 +30,13 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: audiogen sounds DIR\n"
                  "       audiogen song menu|1-15 FILE\n"
-                 "       audiogen render SONG.s3m OUT.wav [--seconds S] [--player xmp|modplug]"
+                 "       audiogen render SONG.s3m OUT.wav [--seconds S]"
+                 " [--player xmp|openmpt|modplug]"
                  " [--volume 0-256]\n"
-                 "       audiogen info SONG.s3m...\n");
+                 "       audiogen info SONG.s3m...\n"
+                 "       audiogen measure FILE... [--openmpt PATH|none] [--ffmpeg PATH]"
+                 " [--volume 0-256]\n"
+                 "       audiogen channels SONG.s3m\n");
     return 2;
 }
 
@@ -60,8 +69,11 @@ int Render(int argc, char** argv) {
         const std::string value = argv[i + 1];
         if (option == "--seconds") {
             request.seconds = std::atof(value.c_str());
-        } else if (option == "--player" && (value == "xmp" || value == "modplug")) {
-            request.player = value == "xmp" ? ModulePlayer::Xmp : ModulePlayer::ModPlug;
+        } else if (option == "--player" &&
+                   (value == "xmp" || value == "openmpt" || value == "modplug")) {
+            request.player = value == "xmp"       ? ModulePlayer::Xmp
+                             : value == "openmpt" ? ModulePlayer::OpenMpt
+                                                  : ModulePlayer::ModPlug;
         } else if (option == "--volume") {
             request.volume = std::atoi(value.c_str());
         } else {
@@ -105,7 +117,8 @@ int Info(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\n", argv[i]);
-        for (ModulePlayer player : {ModulePlayer::Xmp, ModulePlayer::ModPlug}) {
+        for (ModulePlayer player :
+             {ModulePlayer::Xmp, ModulePlayer::OpenMpt, ModulePlayer::ModPlug}) {
             RenderRequest request;
             request.player = player;
             RenderResult result;
@@ -125,6 +138,31 @@ int Info(int argc, char** argv) {
     return 0;
 }
 
+int Measure(int argc, char** argv) {
+    MeasureOptions options;
+    std::vector<std::string> paths;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) return Usage();
+            const std::string value = argv[++i];
+            if (arg == "--openmpt") {
+                options.openmpt = value == "none" ? "" : value;
+            } else if (arg == "--ffmpeg") {
+                options.ffmpeg = value;
+            } else if (arg == "--volume") {
+                options.songVolume = std::atoi(value.c_str());
+            } else {
+                return Usage();
+            }
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.empty()) return Usage();
+    return MeasureFiles(paths, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +173,8 @@ int main(int argc, char** argv) {
         if (command == "song" && argc == 4) return MakeSong(argv[2], argv[3]);
         if (command == "render") return Render(argc, argv);
         if (command == "info" && argc >= 3) return Info(argc, argv);
+        if (command == "measure") return Measure(argc, argv);
+        if (command == "channels" && argc == 3) return MeasureChannels(argv[2], MeasureOptions());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "audiogen: %s\n", e.what());
         return 1;

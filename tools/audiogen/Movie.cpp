@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Dsp.h"
+#include "Measure.h"
 #include "Player.h"
 #include "S3m.h"
 #include "Songs.h"
@@ -392,26 +393,37 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-// The menu song's first seconds, faded out at the end and brought up to -1 dBFS peaks.
+// The menu song's first seconds as the game plays the song (its player at the song volume),
+// faded out at the end, and as loud as the whole song is: the menu that follows the movie
+// goes on at the level the movie left off, neither louder nor quieter.
 Pcm16 SoundTrack(const MovieFormat& format) {
+    const std::vector<uint8_t> song = WriteS3m(SongModule(0));
     RenderRequest request;
-    request.seconds = format.seconds;
-    RenderResult result;
+    request.volume = kGameSongVolume;
+    RenderResult whole, result;
     std::string error;
-    if (!RenderModule(WriteS3m(SongModule(0)), request, result, error)) {
-        throw std::runtime_error(error);
-    }
+    if (!RenderModule(song, request, whole, error)) throw std::runtime_error(error);
+    request.seconds = format.seconds;
+    if (!RenderModule(song, request, result, error)) throw std::runtime_error(error);
     Pcm16 pcm = result.pcm;
     const std::size_t frames = pcm.samples.size() / 2;
     const double fade = 1.5;
-    const double gain = 0.89 * 32767 / std::max(1, result.peak);
     for (std::size_t i = 0; i < frames; ++i) {
         const double left = format.seconds - static_cast<double>(i) / request.rate;
-        const double g = gain * std::min(1.0, left / fade);
         for (int c = 0; c < 2; ++c) {
             int16_t& v = pcm.samples[2 * i + static_cast<std::size_t>(c)];
-            v = static_cast<int16_t>(std::lround(std::clamp(v * g, -32767.0, 32767.0)));
+            v = static_cast<int16_t>(std::lround(v * std::min(1.0, left / fade)));
         }
+    }
+    // The opening is quieter than the song: it is brought up by the difference, at most so
+    // far that its peaks stay 1.5 dB under full scale (the encoder's own ripple on top).
+    const double lift = std::pow(
+        10.0, (IntegratedLufs(ToStereo(whole.pcm)) - IntegratedLufs(ToStereo(pcm))) / 20);
+    int peak = 1;
+    for (int16_t v : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    const double gain = std::min(lift, 0.84 * 32767 / peak);
+    for (int16_t& v : pcm.samples) {
+        v = static_cast<int16_t>(std::lround(std::clamp(v * gain, -32767.0, 32767.0)));
     }
     return pcm;
 }

@@ -485,15 +485,23 @@ S3mModule Arrange(const Song& song, double mix) {
         throw std::invalid_argument(song.title +
                                     ": the song must fill whole patterns of four bars");
     }
+    if (song.loopRow < 0 || song.loopRow >= song.rows || song.loopRow % patternRows != 0) {
+        throw std::invalid_argument(song.title + ": the loop must start a pattern");
+    }
     S3mModule m;
     m.title = song.title;
     m.speed = static_cast<uint8_t>(song.speed);
     m.tempo = static_cast<uint8_t>(song.tempo);
     m.channels = static_cast<int>(song.parts.size());
-    std::map<Inst, int> number;  // 1-based instrument numbers
+    std::map<std::pair<Inst, int>, int> number;  // 1-based sample numbers of each take
     std::vector<S3mCell> cells(static_cast<std::size_t>(song.rows * m.channels));
     auto cellAt = [&](int row, int channel) -> S3mCell& {
         return cells[static_cast<std::size_t>(row * m.channels + channel)];
+    };
+    // Ticks of slide over `rows` rows: the first tick of each row does not slide.
+    const auto slideFor = [&](int volume, int rows) {
+        const int ticks = std::max(1, rows * (song.speed - 1));
+        return static_cast<uint8_t>(std::clamp((volume + ticks - 1) / ticks, 1, 15));
     };
 
     for (int channel = 0; channel < m.channels; ++channel) {
@@ -508,6 +516,10 @@ S3mModule Arrange(const Song& song, double mix) {
                 throw std::invalid_argument(song.title + "/" + part.name +
                                             ": a note outside the song");
             }
+            if (n.delay < 0 || n.delay >= song.speed) {
+                throw std::invalid_argument(song.title + "/" + part.name +
+                                            ": a delay past its row");
+            }
             const int next = i + 1 < notes.size() ? notes[i + 1].row : song.rows;
             if (next == n.row) {
                 throw std::invalid_argument(song.title + "/" + part.name +
@@ -515,12 +527,15 @@ S3mModule Arrange(const Song& song, double mix) {
             }
             n.length = std::min(n.length, next - n.row);
         }
+        const bool strikesAtLoop = std::any_of(
+            notes.begin(), notes.end(), [&](const NoteEvent& n) { return n.row == song.loopRow; });
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const NoteEvent& n = notes[i];
             const InstrumentInfo& info = InfoOf(n.instrument);
-            if (!number.count(n.instrument)) {
-                number[n.instrument] = static_cast<int>(m.samples.size()) + 1;
-                m.samples.push_back(InstrumentSample(n.instrument));
+            const std::pair<Inst, int> take{n.instrument, n.layer};
+            if (!number.count(take)) {
+                number[take] = static_cast<int>(m.samples.size()) + 1;
+                m.samples.push_back(InstrumentSample(n.instrument, n.layer));
             }
             if (n.midi < info.lowest || n.midi > info.highest) {
                 throw std::invalid_argument(song.title + "/" + part.name + ": note " +
@@ -529,34 +544,48 @@ S3mModule Arrange(const Song& song, double mix) {
             }
             S3mCell& cell = cellAt(n.row, channel);
             cell.note = S3mNote(n.midi);
-            cell.instrument = static_cast<uint8_t>(number[n.instrument]);
+            cell.instrument = static_cast<uint8_t>(number[take]);
             const double volume = 64 * n.velocity * part.level * InstrumentGain(n.instrument) * mix;
             const int vol = static_cast<int>(std::clamp(std::lround(volume), 1L, 64L));
             cell.volume = static_cast<uint8_t>(vol);
+            if (n.delay > 0) {
+                cell.command = CmdSpecial;
+                cell.info = static_cast<uint8_t>(0xD0 | n.delay);
+            }
             const int end = n.row + n.length;
-            const bool followed = i + 1 < notes.size() && notes[i + 1].row == end;
+            const int next = i + 1 < notes.size() ? notes[i + 1].row : song.rows;
+            const bool followed = next == end && end < song.rows;
             if (part.vibrato && info.sustained && n.length >= 8) {
                 for (int r = n.row + 4; r < end - 1; ++r) {
                     cellAt(r, channel).command = CmdVibrato;
                     cellAt(r, channel).info = 0x61;
                 }
             }
-            if ((info.sustained || n.cut) && !followed) {
-                // A sustained note fades over its last row, then stops.
-                if (n.length >= 2 && info.sustained) {
+            if (followed || (!info.sustained && !n.cut)) continue;
+            if (end == song.rows) {
+                // Held to the end of the pass: it rings on into the loop when its part
+                // strikes there, else it fades on the last row and stops at the loop.
+                if (strikesAtLoop && !n.cut) continue;
+                if (info.sustained && n.length >= 2) {
                     S3mCell& last = cellAt(end - 1, channel);
                     last.command = CmdVolumeSlide;
-                    last.info = static_cast<uint8_t>(
-                        std::min(15, (vol + song.speed - 2) / (song.speed - 1)));
+                    last.info = slideFor(vol, 1);
                 }
-                if (end < song.rows) {
-                    cellAt(end, channel).note = kNoteCut;
-                } else if (notes.front().row != 0 && cellAt(0, channel).Empty()) {
-                    // Ringing into the next pass would leave it sounding until this part's
-                    // first note there; the first row stops it instead.
-                    cellAt(0, channel).note = kNoteCut;
-                }
+                S3mCell& atLoop = cellAt(song.loopRow, channel);
+                if (atLoop.note == kNoNote) atLoop.note = kNoteCut;
+                continue;
             }
+            if (!info.sustained) {
+                cellAt(end, channel).note = kNoteCut;
+                continue;
+            }
+            // A sustained note dies away over the rows after it, up to two, as in a room.
+            const int release = std::min(2, next - end);
+            for (int r = end; r < end + release; ++r) {
+                cellAt(r, channel).command = CmdVolumeSlide;
+                cellAt(r, channel).info = slideFor(vol, release);
+            }
+            if (end + release < next) cellAt(end + release, channel).note = kNoteCut;
         }
     }
 
@@ -574,7 +603,12 @@ S3mModule Arrange(const Song& song, double mix) {
             PlaceCommand(pattern, 0, m.channels, CmdSpeed, m.speed);
             PlaceCommand(pattern, 0, m.channels, CmdTempo, m.tempo);
         }
-        if (patternRows < kS3mRows) PlaceCommand(pattern, patternRows - 1, m.channels, CmdBreak, 0);
+        if (p == patterns - 1 && song.loopRow > 0) {
+            PlaceCommand(pattern, patternRows - 1, m.channels, CmdJump,
+                         static_cast<uint8_t>(song.loopRow / patternRows));
+        } else if (patternRows < kS3mRows) {
+            PlaceCommand(pattern, patternRows - 1, m.channels, CmdBreak, 0);
+        }
         // Patterns that repeat are stored once.
         const std::vector<uint8_t> bytes = PackPattern(pattern, m.channels);
         const auto same = std::find(packed.begin(), packed.end(), bytes);

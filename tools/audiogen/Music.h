@@ -45,6 +45,8 @@ struct NoteEvent {
     double velocity;  // 0-1, before the instrument's own gain
     Inst instrument;
     bool cut = false;  // end it after its length even when the instrument would ring on
+    int layer = 0;     // another take of the instrument's sample (see InstrumentSample)
+    int delay = 0;     // ticks after the start of its row, less than the song's speed
 };
 
 // One channel of the song. Notes never overlap: a note ends where the next one starts.
@@ -61,7 +63,8 @@ struct Song {
     int tempo = 125;
     int speed = 6;
     int rowsPerBar = 16;
-    int rows = 0;  // the length of one pass
+    int rows = 0;     // the length of one pass
+    int loopRow = 0;  // where the song goes on after its last row: a pattern's first row
     std::vector<Part> parts;
     Part& PartNamed(const std::string& name);
 };
@@ -106,7 +109,9 @@ void Double(const Part& from, Part& to, int row, int rows, int semitones, Inst i
             double velocity, int shift = 0);
 
 // The song as a module: one channel per part, instruments in order of first use, speed and
-// tempo set again on the first row so that every pass sounds alike, patterns of four bars.
+// tempo set on the first row, patterns of four bars, and a jump from the last row back to
+// the loop row. A sustained note that rests after it dies away over up to two rows; one held
+// to the end of the song rings on into the loop where its part strikes a new note there.
 // `mix` scales every note's volume, for bringing songs to a common loudness.
 S3mModule Arrange(const Song& song, double mix = 1);
 

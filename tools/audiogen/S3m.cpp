@@ -177,7 +177,9 @@ std::vector<uint8_t> WriteS3m(const S3mModule& m) {
         const S3mSample& s = m.samples[i];
         AlignTo16(out);
         const std::size_t dataAt = out.size();
-        Check(dataAt / 16 < 0x1000000, "sample data beyond the reach of its pointer");
+        // The pointer has 24 bits, but libxmp reads only its low 16: every sample must start
+        // within the first megabyte of the file.
+        Check(dataAt / 16 < 0x10000, "sample data beyond the reach of its pointer");
         for (int16_t v : s.pcm) {
             const uint16_t u = static_cast<uint16_t>(static_cast<int32_t>(v) + 32768);
             out.push_back(static_cast<uint8_t>(u));

@@ -37,16 +37,21 @@ Song NewSong(const std::string& title, int tempo, int rowsPerBar) {
     s.title = title;
     s.tempo = tempo;
     s.rowsPerBar = rowsPerBar;
-    // Pans 0-15: the melody in the middle, the accompaniment spread around it.
+    // Pans 0-15: the melody and the floor (bass, sub, kick) in the middle, the pads doubled
+    // either side of it, the echo across from the counter-melody, the hats and the crashes
+    // at the edges.
     // Levels: how far each part sits under the melody, every instrument being equally loud
-    // at the same level.
+    // at the same level. The pads and the bass carry the body of the sound.
     const struct {
         const char* name;
         int pan;
         double level;
-    } parts[] = {{"lead", 7, 1.0},  {"counter", 10, 0.6}, {"arp", 4, 0.35}, {"pad1", 3, 0.33},
-                 {"pad2", 8, 0.33}, {"pad3", 12, 0.33},   {"bass", 7, 0.6}, {"kick", 7, 0.8},
-                 {"snare", 9, 0.9}, {"hat", 11, 0.7},     {"perc", 5, 0.6}, {"accent", 9, 0.5}};
+    } parts[] = {{"lead", 7, 0.5},        {"echo", 13, 0.5},        {"counter", 4, 0.35},
+                 {"arp", 11, 0.4},        {"pad left 1", 5, 0.5},   {"pad left 2", 4, 0.5},
+                 {"pad left 3", 6, 0.5},  {"pad right 1", 10, 0.5}, {"pad right 2", 11, 0.5},
+                 {"pad right 3", 9, 0.5}, {"bass", 7, 0.6},         {"sub", 8, 0.75},
+                 {"kick", 7, 0.6},        {"snare", 8, 0.5},        {"hat", 12, 0.6},
+                 {"perc", 2, 0.5}};
     for (const auto& p : parts) {
         Part part;
         part.name = p.name;
@@ -59,7 +64,58 @@ Song NewSong(const std::string& title, int tempo, int rowsPerBar) {
 
 Part& P(Song& s, Channel c) { return s.parts[static_cast<std::size_t>(c)]; }
 
-std::vector<Part*> Pads(Song& s) { return {&P(s, Pad1), &P(s, Pad2), &P(s, Pad3)}; }
+void AddPads(Song& s, const std::vector<Chord>& chords, int row, const std::string& pattern,
+             Inst instrument, double velocity, int centre, int strum) {
+    AddChords({&P(s, PadL1), &P(s, PadL2), &P(s, PadL3)}, chords, row, s.rowsPerBar, pattern,
+              instrument, velocity, centre);
+    const int rows = RowsOf(chords);
+    const Channel left[] = {PadL1, PadL2, PadL3}, right[] = {PadR1, PadR2, PadR3};
+    for (int v = 0; v < 3; ++v) {
+        for (NoteEvent& n : P(s, left[v]).notes) {
+            if (n.row < row || n.row >= row + rows) continue;
+            n.delay = v * strum;
+            NoteEvent copy = n;
+            copy.layer = 1;
+            if (strum > 0) copy.delay = std::min(s.speed - 1, v * strum + 1);
+            P(s, right[v]).notes.push_back(copy);
+        }
+    }
+}
+
+void AddEcho(Song& s, int row, int rows, int ticks, double level, int end) {
+    for (const NoteEvent& n : P(s, Lead).notes) {
+        if (n.row < row || n.row >= row + rows) continue;
+        NoteEvent copy = n;
+        const int at = n.row * s.speed + n.delay + ticks;
+        copy.row = at / s.speed;
+        copy.delay = at % s.speed;
+        copy.velocity = n.velocity * level;
+        if (copy.row < end) P(s, Echo).notes.push_back(copy);
+    }
+}
+
+void Dynamics(Song& s, int row, int rows, double factor) {
+    for (Part& part : s.parts) {
+        for (NoteEvent& n : part.notes) {
+            if (n.row >= row && n.row < row + rows) n.velocity *= factor;
+        }
+    }
+}
+
+double SectionLoudness(char section) {
+    switch (section) {
+        case 'I':
+            return 0.6;
+        case 'K':
+            return 0.58;
+        case 'B':
+            return 0.92;
+        case 'H':
+            return 0.98;
+        default:
+            return 0.95;
+    }
+}
 
 void Harmonise(const Key& key, const Part& from, Part& to, int row, int rows, int steps,
                Inst instrument, double velocity) {
@@ -99,8 +155,15 @@ int OctaveFor(const Key& key, int target) {
     return static_cast<int>(std::lround((target - key.tonic) / 12.0));
 }
 
-void Crash(Song& s, int row, Inst instrument, double velocity) {
-    P(s, Accent).notes.push_back({row, 1, 60, velocity, instrument});
+void Crash(Song& s, int row, Inst instrument, double velocity, Channel channel) {
+    P(s, channel).notes.push_back({row, 1, 60, velocity, instrument});
+}
+
+void AddSub(Song& s, const std::vector<Chord>& chords, int row, double velocity, int lowest) {
+    for (const Chord& c : chords) {
+        const int midi = lowest + ((c.root - lowest) % 12 + 12) % 12;
+        P(s, Sub).notes.push_back({row + c.row, c.length, midi, velocity, Inst::SubBass});
+    }
 }
 
 void EndWithFill(Song& s, Channel channel, const std::string& pattern, Inst instrument,

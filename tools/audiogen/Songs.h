@@ -13,10 +13,14 @@ Song ComposeSong(int which);
 // The file name the game loads the song from: "music_menu.s3m", "music1.s3m", ...
 std::string SongFileName(int which);
 
-// The song as a module, with its global volume set so that every song plays at the same
-// loudness in the game's player, without clipping in either player.
+// The song as a module, its note volumes set so that every song plays at the same loudness
+// in the game's player, without clipping.
 S3mModule SongModule(int which);
 
-// The loudness every song is brought to: RMS of one pass in dB of full scale, at full song
-// volume.
-constexpr double kSongLoudnessDb = -24.0;
+// The volume (of 256) the game plays its songs at, and the loudness every song is brought to
+// there: the integrated loudness of one pass (LUFS).
+constexpr int kGameSongVolume = 192;
+constexpr double kSongLoudnessLufs = -16.0;
+// The loudest sample of a pass in the game's player at full volume, of full scale: the
+// player's 16-bit output must never clip, whatever the volume.
+constexpr double kSongCeiling = 0.985;
