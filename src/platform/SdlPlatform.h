@@ -51,6 +51,7 @@ public:
     void MessageBox(const char* caption, const char* text, bool owned) override;
     void ShowCursor(bool show) override;
     bool SaveScreenshot(const char* path) override;
+    void SetFullScreen(bool fullScreen) override;
 
     bool CreateDevice(bool fullScreen) override;
     void ReleaseDevice() override;
@@ -58,6 +59,7 @@ public:
     std::string DeviceDescription() override;
     bool DeviceLost() override;
     void ResetDevice() override {}
+    void SetSmoothScaling(bool smooth) override;
     PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
     void ReleaseTexture(PlatformTexture* texture) override;
     bool BeginScene() override;
@@ -81,6 +83,7 @@ public:
     int SoundError() override;
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
+    void SetSampleVolume(int volume) override;
     PlatformSong* LoadSong(const char* path) override;
     void SetSongVolume(PlatformSong* song, int volume) override;
     void SetSongLooping(PlatformSong* song, bool loop) override;

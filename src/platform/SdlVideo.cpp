@@ -218,3 +218,10 @@ bool SdlPlatform::SaveScreenshot(const char* path) {
     SDL_FreeSurface(shot);
     return ok;
 }
+
+// Set again after every device creation: a new back buffer starts smooth.
+void SdlPlatform::SetSmoothScaling(bool smooth) {
+    if (!backBuffer_) return;
+    SDL_SetTextureScaleMode(backBuffer_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    pictureStale_ = true;
+}
