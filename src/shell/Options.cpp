@@ -31,7 +31,9 @@ const char* UsageText() {
            "  --trace FILE           after every frame, append the same values as a JSON line\n"
            "  --start-level N        skip the title and menus and enter level N (1-15)\n"
            "  --seed N               seed of the random generator\n"
-           "  --log-states           write every change of the game state to the log\n";
+           "  --log-states           write every change of the game state to the log\n"
+           "  --no-settings          play with the default settings; settings.ini is neither\n"
+           "                         read nor written\n";
 }
 
 bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& error) {
@@ -88,6 +90,8 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             options.startLevel = static_cast<int>(n);
         } else if (std::strcmp(arg, "--log-states") == 0) {
             options.logStates = true;
+        } else if (std::strcmp(arg, "--no-settings") == 0) {
+            options.noSettings = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             const char* v = value(arg);
             if (!v) return false;
