@@ -9,7 +9,10 @@
 #include "assets/SettingsFile.h"
 #include "core/GameLog.h"
 #include "platform/KeyCodes.h"
+#include "shell/Options.h"
+#include "shell/Window.h"
 #include "state/Settings.h"
+#include "state/Shell.h"
 
 namespace {
 
@@ -126,6 +129,30 @@ TEST(SettingsFile, LivesInTheConfigDirectoryOfAnInstalledGame) {
     EXPECT_EQ(SettingsFilePath(true, "/d", "", "/h"), "/h/.config/saltmariner/settings.ini");
     EXPECT_EQ(SettingsFilePath(true, "/d", "relative", "/h"), "/h/.config/saltmariner/settings.ini");
     EXPECT_EQ(SettingsFilePath(true, "/d", "", ""), "");
+}
+
+class AltEnter : public GameTest {};
+
+TEST_F(AltEnter, WritesTheNewWindowModeUnlessSettingsAreOff) {
+    const std::string path = gameDir->path + "/settings.ini";
+    Settings.music = 30;
+    const GameOptionSet before = GameOptions;
+    GameOptions.settingsFile = path;
+    GameWindowProc({EventKind::ToggleFullScreen, 0, 0});
+    EXPECT_FALSE(FullScreen);
+    PlayerSettings saved = ParseSettings(ReadFile(path), "settings.ini");
+    EXPECT_FALSE(saved.fullScreen);
+    EXPECT_EQ(saved.music, 30) << "the rest of the settings as they are";
+
+    GameWindowProc({EventKind::ToggleFullScreen, 1, 0});
+    EXPECT_TRUE(ParseSettings(ReadFile(path), "settings.ini").fullScreen);
+
+    // --no-settings: nothing is written.
+    std::remove(path.c_str());
+    GameOptions.settingsFile.clear();
+    GameWindowProc({EventKind::ToggleFullScreen, 0, 0});
+    EXPECT_FALSE(PathExists(path));
+    GameOptions = before;
 }
 
 // ---- the settings in the running game ----
