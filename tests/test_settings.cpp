@@ -9,8 +9,11 @@
 #include "assets/SettingsFile.h"
 #include "core/GameLog.h"
 #include "platform/KeyCodes.h"
+#include "platform/InputMapping.h"
 #include "shell/Options.h"
+#include "shell/OptionsScreen.h"
 #include "shell/Window.h"
+#include "state/Input.h"
 #include "state/Settings.h"
 #include "state/Shell.h"
 
@@ -153,6 +156,45 @@ TEST_F(AltEnter, WritesTheNewWindowModeUnlessSettingsAreOff) {
     GameWindowProc({EventKind::ToggleFullScreen, 0, 0});
     EXPECT_FALSE(PathExists(path));
     GameOptions = before;
+}
+
+class OptionsPad : public GameTest {};
+
+TEST_F(OptionsPad, TheStickMovesThroughTheRowsAndTheButtonsAct) {
+    EnterOptionsScreen();
+    JoystickPresent = true;
+    JoystickState = NeutralJoyState();
+    // One turn with the stick at (x, y) and the buttons given, then one at rest.
+    auto turn = [](uint16_t x, uint16_t y, bool button) {
+        JoystickState.lX = x;
+        JoystickState.lY = y;
+        JoystickState.rgbButtons[1] = button ? 0x80 : 0;
+        OptionsKeys();
+        JoystickState = NeutralJoyState();
+        OptionsKeys();
+    };
+    turn(32767, 65535, false);
+    EXPECT_EQ(OptionsSelection, RowEffects);
+    turn(0, 32767, false);
+    EXPECT_EQ(Settings.effects, 95);
+    EXPECT_EQ(headless->SoundCalls().back().rfind("PlaySample", 0), 0u) << "the new volume is heard";
+
+    // Up past the first row comes round to Back; a key row waits for a key, which the pad
+    // cannot give: a button gives up waiting.
+    turn(32767, 0, false);
+    turn(32767, 0, false);
+    EXPECT_EQ(OptionsSelection, RowBack);
+    turn(32767, 0, false);
+    EXPECT_EQ(OptionsSelection, RowFirstKey + ActionPause);
+    turn(32767, 32767, true);
+    EXPECT_EQ(OptionsCapture, ActionPause);
+    turn(32767, 32767, true);
+    EXPECT_EQ(OptionsCapture, -1);
+    EXPECT_EQ(Settings.keys[ActionPause], DIK_ESCAPE);
+
+    turn(32767, 65535, false);
+    turn(32767, 32767, true);
+    EXPECT_EQ(GameState, MainMenu) << "Back leaves the page";
 }
 
 // ---- the settings in the running game ----

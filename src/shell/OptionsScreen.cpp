@@ -329,7 +329,10 @@ void EnterOptionsScreen() {
     g_last = KeyMemory();
     // Keys held on the way in do not act here.
     Remember();
-    g_last.heldUp = g_last.heldDown = g_last.heldLeft = g_last.heldRight = 1;
+    g_last.heldUp = KeyDown(DIK_UP) || Pad(StickUp) ? 1 : 0;
+    g_last.heldDown = KeyDown(DIK_DOWN) || Pad(StickDown) ? 1 : 0;
+    g_last.heldLeft = KeyDown(DIK_LEFT) || Pad(StickLeft) ? 1 : 0;
+    g_last.heldRight = KeyDown(DIK_RIGHT) || Pad(StickRight) ? 1 : 0;
     SetGameState(OptionsScreen);
 }
 
