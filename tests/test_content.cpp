@@ -262,7 +262,7 @@ TEST(Content, MainMenuButtonsFillTheirHotRectangles) {
         {"options", {OptionsButtonRect.left, OptionsButtonRect.top, OptionsButtonRect.right,
                      OptionsButtonRect.bottom}},
     };
-    // The OPTIONS button is an addition: it keeps clear of every described hot rectangle.
+    // The OPTIONS button keeps clear of the hot rectangles of the items and PROFILES.
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
         const Rect& r = items[i].rect;
         const Rect& o = items.back().rect;

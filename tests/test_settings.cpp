@@ -228,7 +228,7 @@ TEST_F(SettingsGame, VolumesScaleTheRecordedSongAndSamples) {
     EXPECT_FALSE(Has(run.dump, "\"SetSongVolume 192\"")) << run.dump;
     EXPECT_EQ(CountOf(ReadFile(dir / "log_engine.txt"), "settings.ini line "), 1);
 
-    // --no-settings plays at the described volumes and leaves the file alone.
+    // --no-settings plays at the game's own volumes (192 for the song, samples untouched).
     run = RunGame(dir.path, {"--frames", "60", "--no-settings"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Has(run.dump, "\"SetSongVolume 192\"")) << run.dump;
