@@ -29,3 +29,20 @@ foreach(size 48 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME saltmariner.png OPTIONAL)
 endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.saltmariner.SaltMariner.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/saltmariner.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# `cmake --build build --target package`: saltmariner_VERSION_ARCH.deb in the build directory,
+# made from what the lines above install (packaging/make-deb.sh).
+add_custom_target(package
+  COMMAND ${CMAKE_SOURCE_DIR}/packaging/make-deb.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+          ${CMAKE_BINARY_DIR}
+  DEPENDS saltmariner
+  USES_TERMINAL
+  COMMENT "Building the Debian package")
+foreach(made content content_icons audio_content levels install_defaults)
+  if(TARGET ${made})
+    add_dependencies(package ${made})
+  endif()
+endforeach()

@@ -9,6 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
   libcairo2-dev fonts-dejavu-core libgcab-dev ffmpeg openmpt123
   libgtest-dev libbenchmark-dev xvfb xauth cabextract clang libclang-rt-14-dev
+  dpkg-dev fakeroot file lintian appstream desktop-file-utils
 )
 
 install_packages() {

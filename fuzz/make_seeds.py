@@ -187,6 +187,18 @@ def make_ini():
     write("ini", "broken.ini", b"[Dada\nD3D\n=3\n[Dada]\nD3D=x12\n")
 
 
+def make_settings():
+    write("settings", "defaults.ini",
+          b"[audio]\nmusic = 100\neffects = 100\n\n[video]\nfullscreen = 1\nscaling = sharp\n\n"
+          b"[keys]\nleft = Left\nright = Right\nup = Up\ndown = Down\nthrow = Left Ctrl\n"
+          b"kick = Z\npause = Escape\n")
+    write("settings", "changed.ini",
+          b"\xef\xbb\xbf; mine\r\n[Audio]\r\nmusic = 0\r\neffects=55\r\n[video]\r\nscaling = Smooth\r\n"
+          b"[keys]\r\nthrow = Z\r\nkick = Keypad 8\r\nup = Space\r\n")
+    write("settings", "broken.ini",
+          b"music = 5\n[keys]\nleft = A\nright = A\nup = Return\n[audio\nmusic = 101\n[x]\ny = 1\n")
+
+
 def make_level(levelc):
     source = """level 2
 ground forest.ground.long x=0 y=2745 width=1200
@@ -218,6 +230,7 @@ def main():
     make_archives(args.pbxpack)
     make_images()
     make_ini()
+    make_settings()
     if args.levelc:
         make_level(args.levelc)
 

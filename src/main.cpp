@@ -18,7 +18,8 @@
 namespace {
 
 // An installed game runs in the player's own directory; a build runs where its content is.
-bool EnterGameDirectory() {
+bool EnterGameDirectory(bool& perUser) {
+    perUser = false;
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return true;
@@ -29,6 +30,7 @@ bool EnterGameDirectory() {
     const char* home = std::getenv("HOME");
     const GameDirectoryChoice choice = ChooseGameDirectory(exe, here, xdg ? xdg : "", home ? home : "");
     if (choice.directory.empty()) return true;
+    perUser = choice.perUser;
     if (choice.perUser) {
         std::string error;
         if (!LayOutUserDirectory(InstalledShareDirectory(exe), choice.directory, error)) {
@@ -41,6 +43,15 @@ bool EnterGameDirectory() {
         return false;
     }
     return true;
+}
+
+// settings.ini of the player of an installed game, or of the directory a build runs in.
+std::string ChooseSettingsFile(bool perUser) {
+    char cwd[PATH_MAX];
+    const std::string gameDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    const char* xdgConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    return SettingsFilePath(perUser, gameDir, xdgConfig ? xdgConfig : "", home ? home : "");
 }
 
 bool ReadScript(const std::string& path, std::vector<ScriptEvent>& script) {
@@ -84,7 +95,9 @@ int main(int argc, char** argv) {
             if (!path->empty() && (*path)[0] != '/') *path = std::string(cwd) + "/" + *path;
         }
     }
-    if (!EnterGameDirectory()) return 1;
+    bool perUser = false;
+    if (!EnterGameDirectory(perUser)) return 1;
+    if (!GameOptions.noSettings) GameOptions.settingsFile = ChooseSettingsFile(perUser);
 
     std::vector<ScriptEvent> script;
     if (!GameOptions.inputScript.empty() && !ReadScript(GameOptions.inputScript, script)) return 2;

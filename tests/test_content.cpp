@@ -15,6 +15,7 @@
 #include "assets/Archive.h"
 #include "assets/ArchiveKey.h"
 #include "platform/ImageDecode.h"
+#include "shell/OptionsScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -223,7 +224,7 @@ TEST(Content, FullScreenPicturesHaveTheirSize) {
         "images/credits.vmg",       "images/highscores.vmg",    "images/newhighscore.vmg",
         "images/levelchoose.vmg",   "images/splash00.vmg",      "images/splash01.vmg",
         "images/splash02.vmg",      "images/backgnd_eng.vmg",   "images/backgnd_sger.vmg",
-        "texessentials/tex00001.vmg", "texessentials/storyline00.vmg",
+        "images/options_eng.vmg",   "images/options_ger.vmg",   "texessentials/tex00001.vmg", "texessentials/storyline00.vmg",
         "texessentials/storyline01.vmg", "texessentials/storyend00.vmg",
         "texessentials/storyend01.vmg",
     };
@@ -258,7 +259,16 @@ TEST(Content, MainMenuButtonsFillTheirHotRectangles) {
         {"new game", {250, 250, 400, 280}}, {"help", {250, 295, 400, 330}},
         {"high scores", {250, 340, 400, 375}}, {"credits", {250, 385, 400, 425}},
         {"exit", {250, 430, 400, 470}},     {"profiles", {50, 550, 205, 600}},
+        {"options", {OptionsButtonRect.left, OptionsButtonRect.top, OptionsButtonRect.right,
+                     OptionsButtonRect.bottom}},
     };
+    // The OPTIONS button keeps clear of the hot rectangles of the items and PROFILES.
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const Rect& r = items[i].rect;
+        const Rect& o = items.back().rect;
+        EXPECT_TRUE(o.left >= r.right || o.right <= r.left || o.top >= r.bottom || o.bottom <= r.top)
+            << items[i].what;
+    }
     for (const char* menu : {"images/mainmenu_eng.vmg", "images/mainmenu_ger.vmg"}) {
         ExpectCells(menu, 800, 600, items);
         const Image& image = Picture(menu);
@@ -413,7 +423,7 @@ TEST(Content, StagedArchivesHoldExactlyTheirPictures) {
           "gamecomplete", "mainmenu_eng", "mainmenu_ger", "profilescreen", "credits",
           "helpmenu",     "highscores",   "newhighscore", "invincible",    "screenanims",
           "screenanims2", "levelchoose",  "splash00",     "splash01",      "splash02",
-          "backgnd_eng",  "backgnd_sger"}) {
+          "backgnd_eng",  "backgnd_sger", "options_eng",  "options_ger",   "optionparts"}) {
         expected["images"].insert(std::string(name) + ".vmg");
     }
     for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 27, 30}) {

@@ -79,9 +79,11 @@ TEST(KeyMapping, AllKeysTogetherAndKeysTheGameIgnores) {
     }
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(KeysDown(usages), codes);
-    // The keypad's Enter is Return; F1, Space and the right Ctrl are not read.
+    // The keypad's Enter is Return; F1, Space and the right Ctrl are read for the actions a
+    // player puts on them; Caps Lock, Print Screen and the left Windows key are not read.
     EXPECT_EQ(KeysDown({88}), std::vector<int>{0x1C});
-    EXPECT_EQ(KeysDown({58, 44, 228}), std::vector<int>{});
+    EXPECT_EQ(KeysDown({58, 44, 228}), (std::vector<int>{0x39, 0x3B, 0x9D}));
+    EXPECT_EQ(KeysDown({57, 70, 227}), std::vector<int>{});
     // A short state array is read no further than it goes.
     uint8_t scan[50] = {};
     scan[41] = 1;

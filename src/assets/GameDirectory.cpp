@@ -39,9 +39,25 @@ std::string InstalledShareDirectory(const std::string& exePath) {
     if (ec) return std::string();
     const fs::path bin = exe.parent_path();
     if (HasContent(bin)) return std::string();  // a build directory holds its content itself
-    const fs::path share = bin.parent_path() / "share" / "saltmariner";
-    if (!HasContent(share)) return std::string();
-    return fs::weakly_canonical(share, ec).string();
+    for (const fs::path& share : {bin.parent_path() / "share" / "saltmariner",
+                                  bin.parent_path() / "share" / "games" / "saltmariner"}) {
+        if (HasContent(share)) return fs::weakly_canonical(share, ec).string();
+    }
+    return std::string();
+}
+
+std::string SettingsFilePath(bool perUser, const std::string& gameDirectory,
+                             const std::string& xdgConfigHome, const std::string& home) {
+    if (!perUser) return (fs::path(gameDirectory) / "settings.ini").string();
+    fs::path base;
+    if (!xdgConfigHome.empty() && fs::path(xdgConfigHome).is_absolute()) {
+        base = xdgConfigHome;
+    } else if (!home.empty()) {
+        base = fs::path(home) / ".config";
+    } else {
+        return std::string();
+    }
+    return (base / "saltmariner" / "settings.ini").string();
 }
 
 GameDirectoryChoice ChooseGameDirectory(const std::string& exePath, const std::string& cwd,

@@ -20,6 +20,13 @@ GameDirectoryChoice ChooseGameDirectory(const std::string& exePath, const std::s
 // when the directory cannot be made.
 bool LayOutUserDirectory(const std::string& shareDir, const std::string& userDir, std::string& error);
 
-// The share directory of an installed program at `exePath` (<prefix>/share/saltmariner), or
-// empty when the program is not installed.
+// The share directory of an installed program at `exePath` (<prefix>/share/saltmariner, or
+// /usr/share/games/saltmariner beside /usr/games as Debian's package has it), or empty when the
+// program is not installed.
 std::string InstalledShareDirectory(const std::string& exePath);
+
+// Where settings.ini lives: for an installed game in $XDG_CONFIG_HOME/saltmariner (by default
+// ~/.config/saltmariner), for a build in the directory it runs in (`gameDirectory`). Empty when
+// an installed game finds neither variable.
+std::string SettingsFilePath(bool perUser, const std::string& gameDirectory,
+                             const std::string& xdgConfigHome, const std::string& home);

@@ -359,6 +359,8 @@ void LoadScreenImages() {
         std::snprintf(path, sizeof path, "data/textures/texessentials/offer%02d.vmg", i);
         optional(&s.offer[i], path);
     }
+    LoadOptional(s.optionsPage, german ? "data/images/options_ger.vmg" : "data/images/options_eng.vmg");
+    LoadOptional(s.optionsParts, "data/images/optionparts.vmg");
 }
 
 int LoadLoadingScreen(int level) {
@@ -470,7 +472,7 @@ std::vector<PlatformTexture**> ScreenImageSlots() {
         &s.font, &s.items, &s.itemsAnim, &s.gameOver, &s.levelComplete, &s.gameComplete,
         &s.mainMenu, &s.profileScreen, &s.credits, &s.helpMenu, &s.highScores, &s.newHighScore,
         &s.invincible, &s.screenAnims1, &s.screenAnims2, &s.levelChoice, &s.background,
-        &s.loadingScreen,
+        &s.loadingScreen, &s.optionsPage, &s.optionsParts,
     };
     for (PlatformTexture*& t : s.splash) slots.push_back(&t);
     for (PlatformTexture*& t : s.storyLine) slots.push_back(&t);

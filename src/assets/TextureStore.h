@@ -43,6 +43,9 @@ struct ScreenImageSet {
     PlatformTexture* storyEnd[2] = {};
     PlatformTexture* offer[10] = {};
     PlatformTexture* loadingScreen = nullptr;
+    // The options page (English or German) and the sheet of its sliders and highlights.
+    PlatformTexture* optionsPage = nullptr;
+    PlatformTexture* optionsParts = nullptr;
 };
 extern ScreenImageSet ScreenImages;
 // Every slot of ScreenImages, for releasing them all.

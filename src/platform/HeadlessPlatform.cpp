@@ -161,6 +161,10 @@ void HeadlessPlatform::PlaySample(PlatformSample* sample) {
     soundCalls_.push_back(std::string("PlaySample ") + (sample ? sample->name : "-"));
 }
 
+void HeadlessPlatform::SetSampleVolume(int volume) {
+    soundCalls_.push_back("SetSampleVolume " + std::to_string(volume));
+}
+
 PlatformSong* HeadlessPlatform::LoadSong(const char* path) {
     soundCalls_.push_back(std::string("LoadSong ") + path);
     std::FILE* f = std::fopen(path, "rb");

@@ -47,12 +47,14 @@ public:
     void MessageBox(const char* caption, const char* text, bool owned) override;
     void ShowCursor(bool show) override { (void)show; }
     bool SaveScreenshot(const char* path) override;
+    void SetFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
 
     bool CreateDevice(bool fullScreen) override;
     void ReleaseDevice() override;
     bool HasDevice() override { return hasDevice_; }
     bool DeviceLost() override;
     void ResetDevice() override {}
+    void SetSmoothScaling(bool smooth) override { smoothScaling_ = smooth; }
     PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
     void ReleaseTexture(PlatformTexture* texture) override;
     bool BeginScene() override;
@@ -76,6 +78,7 @@ public:
     int SoundError() override { return soundError_; }
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
+    void SetSampleVolume(int volume) override;
     PlatformSong* LoadSong(const char* path) override;
     void SetSongVolume(PlatformSong* song, int volume) override;
     void SetSongLooping(PlatformSong* song, bool loop) override;
@@ -97,6 +100,9 @@ public:
     const std::vector<std::string>& SoundCalls() const { return soundCalls_; }
     const std::vector<std::string>* RecordedSoundCalls() const override { return &soundCalls_; }
     void ClearSoundCalls() { soundCalls_.clear(); }
+    // The window mode and the scaling last asked for.
+    bool FullScreenAsked() const { return fullScreen_; }
+    bool SmoothScalingAsked() const { return smoothScaling_; }
     // Every message box, as "caption: text".
     const std::vector<std::string>& MessageBoxes() const { return messageBoxes_; }
     // Sets or clears a key of the scripted keyboard.
@@ -133,6 +139,8 @@ private:
     std::vector<std::string> messageBoxes_;
     std::vector<std::unique_ptr<PlatformSample>> samples_;
     bool hasDevice_ = false;
+    bool fullScreen_ = false;
+    bool smoothScaling_ = false;
     bool loseDevice_ = false;
     bool soundReady_ = false;
     bool joystickAttached_ = false;

@@ -2,6 +2,7 @@
 // How SDL's keyboard and pads become the state the game reads: 256 key bytes indexed by the
 // DirectInput key codes, and the extended joystick state with axes in 0..65535.
 #include <cstdint>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -10,6 +11,13 @@ int KeyCodeFromScancode(int scancode);
 // Fills `keys` from SDL's keyboard state (`count` bytes indexed by scancode, non-zero = down):
 // bit 7 set for every key the game reads that is down, everything else zero.
 void KeyStateFromScancodes(const uint8_t* scanState, int count, uint8_t keys[256]);
+
+// The key code of an SDL key name as SDL_GetKeyFromName takes it ("Left Ctrl", "Z",
+// "Keypad 8", in any case), or -1 when SDL does not know the name or the game does not read
+// that key. Names are those of the keys' places on a US keyboard, as the codes are.
+int KeyCodeFromKeyName(const std::string& name);
+// SDL's name of a key code ("Left Ctrl"), or empty for a code the game does not read.
+std::string KeyNameOfCode(int code);
 
 // A joystick state with nothing pressed: axes at the centre, no button, hats centred.
 JoyState NeutralJoyState();

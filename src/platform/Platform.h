@@ -72,6 +72,7 @@ struct ScreenshotRequest {
 enum class EventKind {
     MouseMove,     // x, y: client coordinates
     LeftButtonUp,  // x, y: client coordinates
+    LeftButtonDown,  // x, y: client coordinates (a slider is dragged; clicks act on the release)
     Activate,      // the window gained the focus
     Deactivate,    // the window lost the focus
     Minimized,     // a size message: minimised or hidden
@@ -143,6 +144,8 @@ public:
     virtual void ShowCursor(bool show) = 0;
     // Writes the picture of the current back buffer as PNG; false when not possible.
     virtual bool SaveScreenshot(const char* path) = 0;
+    // Switches between the full-screen window and the 800 x 600 one, as Alt+Return does.
+    virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
 
     // ---- graphics device ----
     virtual bool CreateDevice(bool fullScreen) = 0;
@@ -152,6 +155,9 @@ public:
     virtual std::string DeviceDescription() { return "no window"; }
     virtual bool DeviceLost() = 0;  // the cooperative-level test
     virtual void ResetDevice() = 0;
+    // How the 800 x 600 picture is scaled to a larger window: smooth (linear) or sharp
+    // (nearest). Asked for again after every CreateDevice.
+    virtual void SetSmoothScaling(bool smooth) { (void)smooth; }
     virtual PlatformTexture* CreateTexture(Image&& image, const std::string& name) = 0;
     virtual void ReleaseTexture(PlatformTexture* texture) = 0;
     virtual bool BeginScene() = 0;
@@ -180,6 +186,8 @@ public:
     virtual int SoundError() = 0;  // an error code of the sound table, 0 for none
     virtual PlatformSample* LoadSample(const char* path) = 0;
     virtual void PlaySample(PlatformSample* sample) = 0;
+    // The volume of every sample, those playing and those to come: 0..256, full at start.
+    virtual void SetSampleVolume(int volume) { (void)volume; }
     virtual PlatformSong* LoadSong(const char* path) = 0;
     virtual void SetSongVolume(PlatformSong* song, int volume) = 0;  // 0..256
     virtual void SetSongLooping(PlatformSong* song, bool loop) = 0;

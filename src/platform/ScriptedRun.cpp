@@ -43,12 +43,14 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             event.kind = verb == "down" ? ScriptEvent::Down : verb == "up" ? ScriptEvent::Up : ScriptEvent::Tap;
             event.key = KeyCodeFromName(a.c_str());
             if (event.key < 0) return fail("unknown key " + a);
-        } else if (verb == "move" || verb == "click") {
+        } else if (verb == "move" || verb == "click" || verb == "press") {
             long long x = 0, y = 0;
             if (!(words >> a >> b) || !ParseNumber(a, x) || !ParseNumber(b, y)) {
                 return fail(verb + " needs X Y");
             }
-            event.kind = verb == "move" ? ScriptEvent::Move : ScriptEvent::Click;
+            event.kind = verb == "move"    ? ScriptEvent::Move
+                         : verb == "press" ? ScriptEvent::Press
+                                           : ScriptEvent::Click;
             event.x = static_cast<int>(x);
             event.y = static_cast<int>(y);
         } else {
@@ -106,6 +108,10 @@ void ScriptCursor::Apply(uint64_t frame, uint8_t keys[256], std::deque<PlatformE
                 break;
             case ScriptEvent::Move:
                 events.push_back({EventKind::MouseMove, e.x, e.y});
+                break;
+            case ScriptEvent::Press:
+                events.push_back({EventKind::MouseMove, e.x, e.y});
+                events.push_back({EventKind::LeftButtonDown, e.x, e.y});
                 break;
             case ScriptEvent::Click:
                 events.push_back({EventKind::MouseMove, e.x, e.y});

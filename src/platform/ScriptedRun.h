@@ -16,7 +16,7 @@ constexpr uint32_t kScriptedRunSeed = 20261216;
 
 // One line of an input script.
 struct ScriptEvent {
-    enum Kind { Down, Up, Move, Click, Tap };
+    enum Kind { Down, Up, Move, Click, Tap, Press };
     uint64_t frame = 0;
     Kind kind = Down;
     int key = 0;
@@ -25,7 +25,7 @@ struct ScriptEvent {
 };
 
 // Parses a script ("FRAME down KEY", "FRAME up KEY", "FRAME tap KEY", "FRAME move X Y",
-// "FRAME click X Y", "#" comments). On a bad line returns false with the reason in `error`.
+// "FRAME press X Y", "FRAME click X Y", "#" comments). On a bad line returns false with the reason in `error`.
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 // Milliseconds on the 64 Hz grid, in microseconds underneath; timers fire when it passes them.

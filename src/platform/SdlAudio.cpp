@@ -37,6 +37,7 @@ struct AudioState {
     bool open = false;       // the mixer has its device
     int error = 0;
     int rate = 44100;
+    int sampleVolume = MIX_MAX_VOLUME;  // of MIX_MAX_VOLUME, for every channel
     std::vector<PlatformSample*> samples;
     // The hook runs on the audio thread: `playing` and the fields of every song are changed
     // only under this lock.
@@ -120,6 +121,7 @@ bool SdlPlatform::SoundInit(int rate, int channels) {
         return false;
     }
     Mix_AllocateChannels(channels);
+    Mix_Volume(-1, g_audio.sampleVolume);
     g_audio.rate = rate;
     g_audio.error = 0;
     g_audio.open = true;
@@ -143,6 +145,11 @@ PlatformSample* SdlPlatform::LoadSample(const char* path) {
 void SdlPlatform::PlaySample(PlatformSample* sample) {
     if (!g_audio.open || !sample || !sample->native) return;
     Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(sample->native), 0);
+}
+
+void SdlPlatform::SetSampleVolume(int volume) {
+    g_audio.sampleVolume = std::clamp(volume, 0, 256) * MIX_MAX_VOLUME / 256;
+    if (g_audio.open) Mix_Volume(-1, g_audio.sampleVolume);
 }
 
 PlatformSong* SdlPlatform::LoadSong(const char* path) {

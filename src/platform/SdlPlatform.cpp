@@ -289,6 +289,10 @@ void SdlPlatform::ToggleFullScreen() {
     if (renderer_) SDL_RenderSetVSync(renderer_, DisplayKeepsPace() ? 1 : 0);
 }
 
+void SdlPlatform::SetFullScreen(bool fullScreen) {
+    if (fullScreen != fullScreen_) ToggleFullScreen();
+}
+
 void SdlPlatform::PictureArea(int w, int h, double& scale, int& left, int& top, int& width,
                               int& height) {
     scale = std::min(w / 800.0, h / 600.0);
@@ -341,6 +345,12 @@ bool SdlPlatform::Translate(const void* raw, PlatformEvent& out) {
             out = {EventKind::MouseMove, e.motion.x, e.motion.y};
             ToPicture(out.x, out.y);
             RecordLine("move " + std::to_string(out.x) + " " + std::to_string(out.y));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            out = {EventKind::LeftButtonDown, e.button.x, e.button.y};
+            ToPicture(out.x, out.y);
+            RecordLine("press " + std::to_string(out.x) + " " + std::to_string(out.y));
             return true;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;

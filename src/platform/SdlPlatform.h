@@ -56,6 +56,7 @@ public:
     void MessageBox(const char* caption, const char* text, bool owned) override;
     void ShowCursor(bool show) override;
     bool SaveScreenshot(const char* path) override;
+    void SetFullScreen(bool fullScreen) override;
 
     bool CreateDevice(bool fullScreen) override;
     void ReleaseDevice() override;
@@ -63,6 +64,7 @@ public:
     std::string DeviceDescription() override;
     bool DeviceLost() override;
     void ResetDevice() override {}
+    void SetSmoothScaling(bool smooth) override;
     PlatformTexture* CreateTexture(Image&& image, const std::string& name) override;
     void ReleaseTexture(PlatformTexture* texture) override;
     bool BeginScene() override;
@@ -86,6 +88,7 @@ public:
     int SoundError() override;
     PlatformSample* LoadSample(const char* path) override;
     void PlaySample(PlatformSample* sample) override;
+    void SetSampleVolume(int volume) override;
     PlatformSong* LoadSong(const char* path) override;
     void SetSongVolume(PlatformSong* song, int volume) override;
     void SetSongLooping(PlatformSong* song, bool loop) override;
@@ -168,6 +171,7 @@ private:
     std::vector<uint32_t> picture_;
     std::unordered_set<const void*> liveSprites_;
     bool barsDrawn_ = false;  // the window's black bars since it last changed
+    bool smoothScaling_ = false;
     // Sprites are queued and drawn at Present, so that a frame equal to the last one (a menu
     // nobody touches) costs neither the drawing nor the copy to the window. The last frame's
     // list stays to compare; `pictureStale_` says the window needs a new picture anyway.

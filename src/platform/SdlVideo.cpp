@@ -260,12 +260,20 @@ void SdlPlatform::PresentSoftware() {
     }
     const uint32_t format = surface->format->format;
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        const Canvas from = {picture_.data(), 800, 600, 800};
-        const Canvas to = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
-                           surface->pitch / 4};
-        ScaleNearest(from, to, area.x, area.y, area.w, area.h);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_Surface* picture = smoothScaling_ && (area.w != 800 || area.h != 600)
+                                   ? SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), 800, 600,
+                                                                        32, 800 * 4, format)
+                                   : nullptr;
+        // Smooth scaling is the player's choice; SDL's bilinear stretch does it on the CPU.
+        if (!picture || SDL_SoftStretchLinear(picture, nullptr, surface, &area) != 0) {
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            const Canvas from = {picture_.data(), 800, 600, 800};
+            const Canvas to = {static_cast<uint32_t*>(surface->pixels), surface->w, surface->h,
+                               surface->pitch / 4};
+            ScaleNearest(from, to, area.x, area.y, area.w, area.h);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+        if (picture) SDL_FreeSurface(picture);
     } else {
         // Another pixel format: SDL converts while it scales.
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -309,4 +317,14 @@ bool SdlPlatform::SaveScreenshot(const char* path) {
     }
     SDL_FreeSurface(shot);
     return ok;
+}
+
+// Set again after every device creation: a new back buffer starts smooth.
+void SdlPlatform::SetSmoothScaling(bool smooth) {
+    smoothScaling_ = smooth;
+    barsDrawn_ = false;
+    pictureStale_ = true;
+    if (!backBuffer_) return;
+    SDL_SetTextureScaleMode(backBuffer_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    pictureStale_ = true;
 }

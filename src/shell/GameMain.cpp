@@ -18,12 +18,14 @@
 #include "shell/InputDevices.h"
 #include "shell/Menus.h"
 #include "shell/Options.h"
+#include "shell/OptionsScreen.h"
 #include "shell/ProfileScreen.h"
 #include "shell/Sound.h"
 #include "shell/StateDump.h"
 #include "shell/Window.h"
 #include "state/Hero.h"
 #include "state/Records.h"
+#include "state/Settings.h"
 #include "world/Contacts.h"
 #include "world/HeroDraw.h"
 #include "world/Movement.h"
@@ -60,7 +62,9 @@ bool KeyPressed(int keyCode) { return InputReady && KeyDown(keyCode); }
 int GameMain(const char* commandLine) {
     GameLog.Open(kGameLogPath);
     LogGameStates = GameOptions.logStates;
-    FullScreen = std::strstr(commandLine, "-WINDOWMODE") == nullptr;
+    LoadPlayerSettings();
+    // The command line's window still wins over the settings' full screen.
+    FullScreen = std::strstr(commandLine, "-WINDOWMODE") == nullptr && Settings.fullScreen;
     EmptyTextureTable();
     ResetGame();
     SetHeroHitBoxes();
@@ -91,11 +95,15 @@ int GameMain(const char* commandLine) {
     LastInputTick = Sys->Ticks();
     Sys->ShowCursor(false);
     InitSound();
+    // The mixer starts with every sample at full volume.
+    if (Settings.effects != 100) Sys->SetSampleVolume(SampleVolume());
     LoadMusic(0);
 
     if (GameOptions.startLevel > 0) StartLevelFromCommandLine(GameOptions.startLevel);
 
     while (!QuitRequested) MainLoopTurn();
+    // Leaving the game from the options page leaves the page too.
+    if (GameState == OptionsScreen) SavePlayerSettings();
 
     StopLevelTimer();
     ClearProjectiles();
@@ -153,6 +161,7 @@ void MainLoopTurn() {
 
     // 7. and 8. The global keys.
     if (HandleGlobalKeys(acted)) return;
+    if (GameState == OptionsScreen) OptionsKeys();
 
     // 9. The hero; the end sequence of the last level shows pictures over a stopped world.
     if (GameState == Playing && !GameCompleted) {

@@ -4,6 +4,7 @@
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
 #include "shell/Menus.h"
+#include "shell/OptionsScreen.h"
 #include "shell/ProfileScreen.h"
 #include "state/Hero.h"
 #include "state/Input.h"
@@ -84,6 +85,11 @@ void ClickOnProfiles(int, int) { ProfileScreenClick(); }
 
 void ClickInStory(int, int) { StepStory(); }
 
+void ClickOnOptions(int x, int y) { OptionsClick(x, y); }
+
+// The options page takes Return in its own key pass, once per press.
+bool ReturnOnOptions(bool&) { return false; }
+
 // From the third splash picture on, a click leads to the profile screen and acts there.
 void ClickOnTitle(int x, int y) {
     if (TitleCycles >= 2) {
@@ -108,15 +114,16 @@ const GameStateRow kRows[] = {
     /* TitleScreen      */ {DrawTitleScreen, EndsTheTurn, ClickOnTitle},
     /* Storyline        */ {DrawPlayScreens, ReturnInStory, ClickInStory},
     /* OfferPopup       */ {DrawPlayScreens, ReturnOnOffer, ClickDuringEnd},
+    /* OptionsScreen    */ {DrawOptionsScreen, ReturnOnOptions, ClickOnOptions},
 };
-static_assert(sizeof kRows / sizeof kRows[0] == OfferPopup + 1, "a row for every game state");
+static_assert(sizeof kRows / sizeof kRows[0] == OptionsScreen + 1, "a row for every game state");
 
 const GameStateRow kNoRow = {DrawsNothing, DoesNothing, IgnoresClicks};
 
 }  // namespace
 
 const GameStateRow& GameStateRowOf(int32_t state) {
-    if (state < 0 || state > OfferPopup) return kNoRow;
+    if (state < 0 || state > OptionsScreen) return kNoRow;
     return kRows[state];
 }
 

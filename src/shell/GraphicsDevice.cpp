@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
+#include "state/Settings.h"
 
 namespace {
 // A missing key keeps the value of the previous read in the run.
@@ -19,6 +20,7 @@ bool CreateGraphicsDevice(bool fullScreen) {
         ShowError("CreateDevice failed");
         return false;
     }
+    Sys->SetSmoothScaling(Settings.smoothScaling);
     GameLog << "Graphics device: " << Sys->DeviceDescription() << "\n";
     return true;
 }

@@ -1,9 +1,12 @@
 #include "shell/InputDevices.h"
 
+#include <cstring>
+
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "platform/InputMapping.h"
 #include "shell/Window.h"
+#include "state/Settings.h"
 #include "state/Shell.h"
 
 namespace {
@@ -68,7 +71,17 @@ void JoystickDeviceChanged(bool removed) {
     UseJoystick(true);
 }
 
-void ReadKeyboardState() { Sys->ReadKeyboard(KeyboardState); }
+void ReadKeyboardState() {
+    Sys->ReadKeyboard(RawKeyboardState);
+    std::memcpy(KeyboardState, RawKeyboardState, sizeof KeyboardState);
+    // A name is typed by the keys' labels; everywhere else an action moved to another key is
+    // read in its default key's place, so the hero and the menus follow it unchanged. The keys
+    // of the actions are all different, so no key counts for two of them.
+    if (GameState == ProfileNameEntry) return;
+    for (int a = 0; a < ActionCount; ++a) {
+        KeyboardState[DefaultActionKeys[a]] = RawKeyboardState[Settings.keys[a]];
+    }
+}
 
 bool PollJoystickDevice() { return Sys->PollJoystick(); }
 

@@ -15,6 +15,7 @@
 #include "level/Animation.h"
 #include "shell/FrameDraw.h"
 #include "shell/GameMain.h"
+#include "shell/OptionsScreen.h"
 #include "shell/ProfileScreen.h"
 #include "state/Hero.h"
 #include "state/Input.h"
@@ -95,6 +96,9 @@ void DrawMainItemsPage() {
     }
     if (hovered >= 0) {
         DrawHighlight(MainMenuItems[hovered].left - 60, MainMenuItems[hovered].top - 5);
+    } else if (MouseIn(OptionsButtonRect)) {
+        hovered = kOptionsMenuItem;
+        DrawHighlight(OptionsButtonRect.left - 60, OptionsButtonRect.top - 5);
     }
 
     const PlayerProfile* profile = CurrentProfileEntry();
@@ -158,6 +162,9 @@ void MainItemsClick() {
         case 5:
             MenuPage = MainItems;
             SetGameState(ProfileSelect);
+            break;
+        case kOptionsMenuItem:
+            EnterOptionsScreen();
             break;
         default:
             break;

@@ -32,7 +32,9 @@ const char* UsageText() {
            "  --start-level N        skip the title and menus and enter level N (1-15)\n"
            "  --seed N               seed of the random generator\n"
            "  --log-states           write every change of the game state to the log\n"
-           "  --present-delay MS     testing: wait MS ms in every present, as a slow display\n";
+           "  --present-delay MS     testing: wait MS ms in every present, as a slow display\n"
+           "  --no-settings          play with the default settings; settings.ini is neither\n"
+           "                         read nor written\n";
 }
 
 bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& error) {
@@ -94,6 +96,8 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             if (!v) return false;
             if (!ParseInt(v, 0, 1000, n)) return error = "--present-delay needs 0 to 1000 ms", false;
             options.presentDelayMs = static_cast<uint32_t>(n);
+        } else if (std::strcmp(arg, "--no-settings") == 0) {
+            options.noSettings = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             const char* v = value(arg);
             if (!v) return false;

@@ -17,6 +17,8 @@ struct GameOptionSet {
     int startLevel = 0;            // skip title and menus and enter this level
     bool logStates = false;        // every change of the game state goes to the log
     uint32_t presentDelayMs = 0;   // testing: every picture sent to the window waits this long
+    bool noSettings = false;       // neither read nor write settings.ini: every default
+    std::string settingsFile;      // settings.ini, chosen by main; empty: none
     bool seedGiven = false;
     uint32_t seed = 0;
     std::string commandLine;       // every argument, joined by spaces

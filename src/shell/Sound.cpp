@@ -8,6 +8,7 @@
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
 #include "shell/Window.h"
+#include "state/Settings.h"
 #include "state/Shell.h"
 
 
@@ -126,11 +127,20 @@ int LoadMusic(int level) {
         ExitGame(1);
     }
     GameLog << "SUCCESS.\n";
-    Sys->SetSongVolume(CurrentSong, 192);
+    Sys->SetSongVolume(CurrentSong, SongVolume());
     Sys->SetSongLooping(CurrentSong, true);
     GameLog << "Starting level music now...\n";
     PlaySong(CurrentSong);
     return 0;
+}
+
+int SongVolume() { return 192 * Settings.music / 100; }
+
+int SampleVolume() { return 256 * Settings.effects / 100; }
+
+void ApplyVolumes() {
+    Sys->SetSampleVolume(SampleVolume());
+    if (CurrentSong) Sys->SetSongVolume(CurrentSong, SongVolume());
 }
 
 void ShutdownSound() {

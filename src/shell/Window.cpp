@@ -12,12 +12,15 @@
 #include "core/Errors.h"
 #include "core/GameLog.h"
 #include "core/GamePaths.h"
+#include "core/Numbers.h"
 #include "core/Random.h"
 #include "shell/GameStates.h"
 #include "shell/InputDevices.h"
 #include "shell/IntroMovie.h"
 #include "shell/Options.h"
+#include "shell/OptionsScreen.h"
 #include "shell/StateDump.h"
+#include "state/Settings.h"
 #include "state/Shell.h"
 
 namespace {
@@ -62,13 +65,21 @@ void GameWindowProc(const PlatformEvent& event) {
             // The window message carries each coordinate as an unsigned 16-bit half.
             MouseX = static_cast<float>(static_cast<uint16_t>(event.x));
             MouseY = static_cast<float>(static_cast<uint16_t>(event.y));
+            if (GameState == OptionsScreen) OptionsMouseMoved();
             break;
         case EventKind::LeftButtonUp:
             ClickHandler();
             break;
+        case EventKind::LeftButtonDown:
+            // Only the sliders of the options page are dragged; everything else acts on release.
+            if (GameState == OptionsScreen) OptionsPress(TruncInt(MouseX), TruncInt(MouseY));
+            break;
         case EventKind::ToggleFullScreen:
-            // Alt+Return switched the window; a device rebuild keeps the new mode.
+            // Alt+Return switched the window; a device rebuild keeps the new mode, and so does
+            // the next start.
             FullScreen = event.x != 0;
+            Settings.fullScreen = FullScreen;
+            SavePlayerSettings();
             break;
         case EventKind::JoystickAdded:
         case EventKind::JoystickRemoved:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 uint8_t KeyboardState[256];
+uint8_t RawKeyboardState[256];
 JoyState JoystickState;
 bool JoystickPresent;
 bool JoystickCreated;
@@ -11,6 +12,7 @@ float MouseY;
 
 void ResetInputState() {
     std::memset(KeyboardState, 0, sizeof KeyboardState);
+    std::memset(RawKeyboardState, 0, sizeof RawKeyboardState);
     JoystickState = JoyState();
     JoystickPresent = false;
     JoystickCreated = false;

@@ -6,7 +6,11 @@
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 
+// The keys as the game reads them: an action the player moved to another key is read in the
+// place of its default key (shell/InputDevices).
 extern uint8_t KeyboardState[256];
+// The keys as they are, by their own places on the keyboard.
+extern uint8_t RawKeyboardState[256];
 extern JoyState JoystickState;
 extern bool JoystickPresent;
 extern bool JoystickCreated;

@@ -55,6 +55,10 @@ char LastTypedChar;
 bool BackspaceLatch;
 float CaretPhase;
 
+int OptionsSelection;
+int OptionsCapture;
+int OptionsDrag;
+
 float TallyAnimation;
 bool LogGameStates;
 
@@ -62,7 +66,7 @@ const char* GameStateName(int32_t state) {
     static const char* const kNames[] = {"main menu",     "playing",       "paused",
                                          "level complete", "level ready",  "profile select",
                                          "profile name entry", "title screen", "storyline",
-                                         "offer popup"};
+                                         "offer popup", "options"};
     if (state < 0 || state >= static_cast<int32_t>(sizeof kNames / sizeof kNames[0])) {
         return "unknown";
     }
@@ -126,6 +130,10 @@ void ResetShellState() {
     LastTypedChar = ' ';
     BackspaceLatch = false;
     CaretPhase = 0;
+
+    OptionsSelection = 0;
+    OptionsCapture = -1;
+    OptionsDrag = -1;
 
     TallyAnimation = 0;
     LogGameStates = false;

@@ -19,6 +19,8 @@ enum GameStateValue : int32_t {
     TitleScreen = 7,
     Storyline = 8,
     OfferPopup = 9,
+    // The options page, reached from the main menu's OPTIONS button.
+    OptionsScreen = 10,
 };
 
 enum MenuPageValue : int32_t {
@@ -95,6 +97,11 @@ extern ScreenRect DeleteButtonRect;
 extern char LastTypedChar;
 extern bool BackspaceLatch;
 extern float CaretPhase;
+
+// ---- the options page ----
+extern int OptionsSelection;  // the row the keys and the pad act on
+extern int OptionsCapture;    // the action waiting for its new key, or -1
+extern int OptionsDrag;       // the slider row the mouse holds, or -1
 
 // ---- the level-complete tally ----
 extern float TallyAnimation;

@@ -3,6 +3,7 @@
 #include "state/Hero.h"
 #include "state/Input.h"
 #include "state/Records.h"
+#include "state/Settings.h"
 #include "state/Shell.h"
 
 void ResetAllState() {
@@ -10,4 +11,5 @@ void ResetAllState() {
     ResetHeroState();
     ResetObjectTables();
     ResetInputState();
+    ResetSettings();
 }

@@ -10,6 +10,7 @@
 #include "Hero.h"
 #include "Interface.h"
 #include "LevelMap.h"
+#include "Pages.h"
 #include "Rig.h"
 #include "Scenery.h"
 #include "ScreenDecor.h"
@@ -27,6 +28,8 @@ void HeroAt(cairo_t* cr, double x, double feetY, double scale, const std::string
     DrawHeroPose(cr, pose, frame, faceLeft);
     cairo_restore(cr);
 }
+
+}  // namespace
 
 TextStyle TitleStyle(double size) {
     TextStyle s;
@@ -46,6 +49,8 @@ TextStyle BodyStyle(double size) {
     s.fill = s.fill2 = Hex(0xe9f1ff);
     return s;
 }
+
+namespace {
 
 // Text set letter by letter along an arc bulging upwards, centred at (cx, baseY).
 void ArcTitle(cairo_t* cr, const std::string& text, double cx, double baseY, double radius,
@@ -155,6 +160,8 @@ const MenuItem kMenuItems[6] = {
     {50, 550, 205, 600, "PROFILES", "PROFILE"},
 };
 
+}  // namespace
+
 void Button(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
             const Rgba& colour, double textSize) {
     Panel(cr, x, y, w, h, std::min(14.0, h / 2), Shade(colour, 0.2), Shade(colour, -0.3), 3);
@@ -164,6 +171,8 @@ void Button(cairo_t* cr, double x, double y, double w, double h, const std::stri
     s.outlineWidth = 2.5;
     DrawLabelInBox(cr, label, x + 6, y, w - 12, h, s);
 }
+
+namespace {
 
 void MainMenu(Canvas& c, bool german) {
     cairo_t* cr = c.cr();
@@ -183,7 +192,13 @@ void MainMenu(Canvas& c, bool german) {
     RoundRectPath(cr, 214, 494, 374, 32, 12);
     SetColour(cr, Hex(0x0e1838, 0.6));
     cairo_fill(cr);
-    HeroAt(cr, 690, 565, 3.2, "wave", 1);
+    // The hero stands clear of the OPTIONS button in the corner under him.
+    HeroAt(cr, 690, 538, 3.1, "wave", 1);
+    // OPTIONS (595, 550) - (750, 600), opposite PROFILES; the marker lands 60 pixels left of it.
+    const MenuItem options = {595, 550, 750, 600, "OPTIONS", "OPTIONEN"};
+    MarkerSocket(cr, options.left - 60 + kMarkerX, options.top - 5 + kMarkerY, Hex(0x1c2f66));
+    Button(cr, options.left + 2, options.top + 4, options.right - options.left - 4,
+           options.bottom - options.top - 8, german ? options.de : options.en, Hex(0x2f9e8a), 17);
 }
 
 // ---- profile screen sheet ----
@@ -245,6 +260,8 @@ void ProfileSheet(Canvas& c) {
 
 // ---- pages ----
 
+}  // namespace
+
 void PageFrame(cairo_t* cr, const std::string& title) {
     Sky(cr, 800, 600, Hex(0x1b3f8f), Hex(0x0b1a40));
     Stars(cr, 800, 600, 40, 9);
@@ -254,6 +271,8 @@ void PageFrame(cairo_t* cr, const std::string& title) {
     t.align = Align::Centre;
     DrawLabel(cr, title, 400, 76, t);
 }
+
+namespace {
 
 void ClickToReturn(cairo_t* cr) {
     TextStyle s = BodyStyle(15);
@@ -720,4 +739,5 @@ void MakeImages(Output& out) {
     Emit(out, "splash02.vmg", 800, 600, Splash2);
     Emit(out, "backgnd_eng.vmg", 800, 600, [](Canvas& c) { Background(c, false); });
     Emit(out, "backgnd_sger.vmg", 800, 600, [](Canvas& c) { Background(c, true); });
+    DrawOptionsPages(out);
 }
