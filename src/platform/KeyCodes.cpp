@@ -17,7 +17,7 @@ const KeyName kKeyNames[] = {
     {"RETURN", DIK_RETURN}, {"LCONTROL", DIK_LCONTROL}, {"A", DIK_A}, {"S", DIK_S},
     {"D", DIK_D}, {"F", DIK_F}, {"G", DIK_G}, {"H", DIK_H}, {"J", DIK_J}, {"K", DIK_K},
     {"L", DIK_L}, {"Z", DIK_Z}, {"X", DIK_X}, {"C", DIK_C}, {"V", DIK_V}, {"B", DIK_B},
-    {"N", DIK_N}, {"M", DIK_M}, {"F3", DIK_F3}, {"F5", DIK_F5}, {"F6", DIK_F6},
+    {"N", DIK_N}, {"M", DIK_M}, {"F3", DIK_F3}, {"F5", DIK_F5}, {"F6", DIK_F6}, {"F9", DIK_F9},
     {"UP", DIK_UP}, {"LEFT", DIK_LEFT}, {"RIGHT", DIK_RIGHT}, {"DOWN", DIK_DOWN},
 };
 

@@ -18,6 +18,7 @@ enum KeyCode : uint8_t {
     DIK_F3 = 0x3D,
     DIK_F5 = 0x3F,
     DIK_F6 = 0x40,
+    DIK_F9 = 0x43,
     DIK_UP = 0xC8,
     DIK_LEFT = 0xCB,
     DIK_RIGHT = 0xCD,

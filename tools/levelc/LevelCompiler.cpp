@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -578,4 +579,15 @@ bool CompileLevelSource(const std::string& text, const std::string& fileName, Co
                         std::vector<std::string>& errors) {
     Compiler compiler(fileName, errors);
     return compiler.Run(text, out);
+}
+
+bool CompileLevelFile(const std::string& path, CompiledLevel& out, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ":1: cannot read the file");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return CompileLevelSource(text.str(), path, out, errors);
 }

@@ -42,6 +42,9 @@ constexpr int kWallKey = 1023;
 bool CompileLevelSource(const std::string& text, const std::string& fileName, CompiledLevel& out,
                         std::vector<std::string>& errors);
 
+// Compiles the source file at `path`; a file that cannot be read is an error of its line 1.
+bool CompileLevelFile(const std::string& path, CompiledLevel& out, std::vector<std::string>& errors);
+
 // Reads a level file into records; false with a reason for a malformed file.
 bool ReadLevelFile(const std::string& bytes, CompiledLevel& out, std::string& error);
 
