@@ -17,6 +17,18 @@ bool Compiler::ParseLine(const std::string& raw, int line, Directive& d) {
     std::string word;
     if (!(words >> d.verb)) return false;
     d.line = line;
+    if (d.verb == "secret") {
+        // The note is free words to the end of the line, so it is cut off before the split.
+        const std::size_t note = text.find(" note=");
+        if (note != std::string::npos) {
+            d.note = text.substr(note + 6);
+            d.note.erase(d.note.find_last_not_of(" \t\r") + 1);
+            d.args.emplace_back("note", d.note);
+            text.erase(note);
+            words = std::istringstream(text);
+            words >> d.verb;
+        }
+    }
     bool first = true;
     while (words >> word) {
         const std::size_t eq = word.find('=');
@@ -499,6 +511,26 @@ void Compiler::Raw() {
     }
 }
 
+// A secret is a note for the designer's tools: it places nothing in the level.
+void Compiler::Secret() {
+    if (!d_->texture.empty()) Error(line_, "secret takes x=, y= and note=, not " + d_->texture);
+    LevelSecret s;
+    s.line = line_;
+    double x = 0, y = 0;
+    const bool hasX = Number("x", x, true);
+    const bool hasY = Number("y", y, true);
+    MarkUsed("note");
+    if ((hasX && x != std::floor(x)) || (hasY && y != std::floor(y))) {
+        Error(line_, "a secret's x and y are whole numbers");
+    }
+    if (d_->note.empty()) Error(line_, "secret needs note= with words saying what it is");
+    CheckUnused();
+    s.x = static_cast<int>(x);
+    s.y = static_cast<int>(y);
+    s.note = d_->note;
+    out_->secrets.push_back(s);
+}
+
 void Compiler::Handle(const Directive& d) {
     d_ = &d;
     line_ = d.line;
@@ -521,6 +553,8 @@ void Compiler::Handle(const Directive& d) {
         Layer(true);
     } else if (v == "cover") {
         Layer(false);
+    } else if (v == "secret") {
+        Secret();
     } else if (v.compare(0, 4, "raw-") == 0 &&
                (v == "raw-object" || v == "raw-enemy" || v == "raw-parallax" || v == "raw-cover" ||
                 v == "raw-item")) {

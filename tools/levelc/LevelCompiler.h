@@ -15,6 +15,7 @@ struct Directive {
     std::string verb;
     std::string texture;                       // the positional texture name, when given
     std::vector<std::pair<std::string, std::string>> args;  // key=value, bare words as "1"
+    std::string note;                          // a secret's note: the rest of its line
 };
 
 struct Origin {
@@ -56,6 +57,7 @@ private:
     void Item();
     void Layer(bool parallax);
     void Raw();
+    void Secret();
 
     void AddObject(const LevelObject& o) {
         out_->objects.push_back(o);

@@ -17,10 +17,24 @@
 // overlap=N makes the pieces of a sideways run overlap by N pixels. The raw-* directives
 // (raw-object, raw-enemy, raw-parallax, raw-cover, raw-item) set nothing but the fields given:
 // the dump writes them, so a dumped level compiles back to the same bytes.
+//
+//   secret x=600 y=2500 note=gem behind the first bush
+//
+// marks a secret for the designer's tools (the overview rings it with its note); the note is
+// every word to the end of the line. Nothing of it reaches the level file.
 #include <string>
 #include <vector>
 
 #include "state/Records.h"
+
+// A secret the designer marked (`secret x=.. y=.. note=..`): shown on the overview, never
+// written to the level file.
+struct LevelSecret {
+    int x = 0;
+    int y = 0;
+    std::string note;
+    int line = 0;
+};
 
 struct CompiledLevel {
     int number = 0;
@@ -30,6 +44,7 @@ struct CompiledLevel {
     std::vector<ParallaxObject> parallax;
     std::vector<CoveringObject> coverings;
     std::vector<CollectableObject> items;
+    std::vector<LevelSecret> secrets;
 
     // The level file: every record behind its tag, kind by kind.
     std::string FileBytes() const;
