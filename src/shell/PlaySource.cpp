@@ -17,7 +17,7 @@ std::string g_path;
 LevelSourceCompiler g_compile = nullptr;
 int g_level = 0;
 
-// Frames a compile error stays over the play: five seconds.
+// Frames a compile error stays over the play: five seconds. Messages go under the score panel.
 constexpr int kErrorFrames = 320;
 
 void ShowCompileErrors(const std::string& errors) {
@@ -27,7 +27,7 @@ void ShowCompileErrors(const std::string& errors) {
     std::string first = errors.substr(0, errors.find('\n'));
     const std::size_t name = first.find(g_path + ":");
     if (name == 0) first = "line " + first.substr(g_path.size() + 1);
-    ShowTimedMessage(10, 60, first.c_str(), kErrorFrames);
+    ShowTimedMessage(10, 80, first.c_str(), kErrorFrames);
 }
 
 }  // namespace
@@ -72,6 +72,6 @@ bool ReloadLevelSource() {
     // A death from here on starts at this spot too, not at an old save point of the old level.
     WriteSavePoint(kSavePointPath);
     GameLog << "Reloaded " << g_path << "\n";
-    ShowTimedMessage(10, 60, "level reloaded", 64);
+    ShowTimedMessage(10, 80, "level reloaded", 64);
     return true;
 }
