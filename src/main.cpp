@@ -9,11 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "LevelSource.h"
 #include "assets/GameDirectory.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/SdlPlatform.h"
 #include "shell/GameMain.h"
 #include "shell/Options.h"
+#include "shell/PlaySource.h"
 
 namespace {
 
@@ -70,6 +72,20 @@ bool ReadScript(const std::string& path, std::vector<ScriptEvent>& script) {
     return true;
 }
 
+// The compiler --play and F9 use: levelc's own, with its checks.
+bool CompileSourceFile(const std::string& path, int& level, std::string& bytes, std::string& errors) {
+    CompiledLevel compiled;
+    std::vector<std::string> problems;
+    if (!CompileLevelFile(path, compiled, problems)) {
+        errors.clear();
+        for (const std::string& p : problems) errors += p + "\n";
+        return false;
+    }
+    level = compiled.number;
+    bytes = compiled.FileBytes();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,11 +105,21 @@ int main(int argc, char** argv) {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd)) {
         std::vector<std::string*> paths = {&GameOptions.inputScript, &GameOptions.recordFile,
-                                           &GameOptions.dumpStateFile, &GameOptions.traceFile};
+                                           &GameOptions.dumpStateFile, &GameOptions.traceFile,
+                                           &GameOptions.playFile};
         for (ScreenshotRequest& shot : GameOptions.screenshots) paths.push_back(&shot.file);
         for (std::string* path : paths) {
             if (!path->empty() && (*path)[0] != '/') *path = std::string(cwd) + "/" + *path;
         }
+    }
+    if (!GameOptions.playFile.empty()) {
+        int level = 0;
+        std::string errors;
+        if (!PlayLevelSource(GameOptions.playFile, CompileSourceFile, level, errors)) {
+            std::fputs(errors.c_str(), stderr);
+            return 2;
+        }
+        GameOptions.startLevel = level;
     }
     bool perUser = false;
     if (!EnterGameDirectory(perUser)) return 1;

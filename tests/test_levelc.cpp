@@ -144,6 +144,10 @@ TEST(LevelCompiler, RefusesWithFileLineAndReason) {
         {"unknown directive", WithLines("castle x=1\n"), 5, "unknown directive"},
         {"unknown setting", WithLines("ground forest.ground.long x=0 y=2745 colour=3\n"), 5, "unknown setting"},
         {"bad number", WithLines("ground forest.ground.long x=zero y=2745\n"), 5, "needs a number"},
+        {"secret without a note", WithLines("secret x=10 y=20\n"), 5, "needs note="},
+        {"secret between pixels", WithLines("secret x=10.5 y=20 note=a gem\n"), 5, "whole numbers"},
+        {"secret with a texture", WithLines("secret forest.item.gem x=1 y=2 note=a gem\n"), 5, "not forest.item.gem"},
+        {"secret with another setting", WithLines("secret x=1 y=2 score=5 note=a gem\n"), 5, "unknown setting score"},
         {"conflicting scores", WithLines("item forest.item.coin x=1 y=1 score=10\n"
                                          "item forest.item.coin x=2 y=1 score=20\n"),
          6, "its kind scores 10"},
@@ -157,6 +161,26 @@ TEST(LevelCompiler, RefusesWithFileLineAndReason) {
         EXPECT_NE(all.find("test.lvl:" + std::to_string(c.line) + ": "), std::string::npos) << all;
         EXPECT_NE(all.find(c.text), std::string::npos) << all;
     }
+}
+
+// A secret is the designer's note: kept for the overview with every word of it, and nothing of
+// it reaches the level file.
+TEST(LevelCompiler, SecretsAreNotesOutsideTheLevelFile) {
+    CompiledLevel plain, marked;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Compile(kBase, plain, errors));
+    ASSERT_TRUE(Compile(WithLines("secret x=300 y=2600 note=gem behind the first bush  # hidden\n"
+                                  "secret y=2400 x=-20 note=one\n"),
+                        marked, errors))
+        << Joined(errors);
+    ASSERT_EQ(marked.secrets.size(), 2u);
+    EXPECT_EQ(marked.secrets[0].x, 300);
+    EXPECT_EQ(marked.secrets[0].y, 2600);
+    EXPECT_EQ(marked.secrets[0].note, "gem behind the first bush");
+    EXPECT_EQ(marked.secrets[0].line, 5);
+    EXPECT_EQ(marked.secrets[1].x, -20);
+    EXPECT_EQ(marked.secrets[1].note, "one");
+    EXPECT_EQ(marked.FileBytes(), plain.FileBytes());
 }
 
 TEST(LevelCompiler, RefusesMoreThanATableHolds) {

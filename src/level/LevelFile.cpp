@@ -27,6 +27,10 @@ int g_levelInPlay = 0;
 int g_savePointLevel = 0;
 int g_snapshotLevel = 0;
 
+// A level read from memory instead of its file, and which level it stands for (0: none).
+int g_bytesLevel = 0;
+std::string g_levelBytes;
+
 // The file a game-relative name stands for; either slash serves as a separator.
 std::string GamePath(const char* name) {
     std::string path = name;
@@ -238,7 +242,9 @@ int LoadLevel(int n) {
     // The platform pointer refers into the table that is being replaced.
     StandingPlatform = nullptr;
 
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool fromBytes = levelFile && n == g_bytesLevel;
+    std::FILE* file = fromBytes ? fmemopen(g_levelBytes.data(), g_levelBytes.size(), "rb")
+                                : std::fopen(path.c_str(), "rb");
     if (file) {
         ReadEntries(file, path, levelFile);
         std::fclose(file);
@@ -323,6 +329,11 @@ int WriteSavePoint(const char* path) {
     std::memcpy(SavePointSnapshot.KeyFlags, KeyFlags, sizeof KeyFlags);
     SavePointSnapshot.CollectableObjectCount = CollectableObjectCount;
     return 0;
+}
+
+void UseLevelBytes(int n, const std::string& bytes) {
+    g_bytesLevel = bytes.empty() ? 0 : n;
+    g_levelBytes = bytes;
 }
 
 bool SavePointWrittenFor(int level) { return level >= 1 && g_savePointLevel == level; }

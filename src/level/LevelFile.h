@@ -1,6 +1,7 @@
 #pragma once
 // Reading level and save point files into the object tables, and writing the save point.
 #include <cstdint>
+#include <string>
 
 #include "state/Records.h"
 
@@ -22,6 +23,9 @@ constexpr const char* kSavePointPath = "data/Levels/savept.dat";
 // n from 1 to 15 reads that level's file; n = -1 reads the save point and restores from it.
 // Always returns 0.
 int LoadLevel(int n);
+// From now on level `n` is read from `bytes` instead of its file (a level source compiled in
+// memory while a designer tries it); empty bytes go back to the file.
+void UseLevelBytes(int n, const std::string& bytes);
 // Writes every table to `path` and takes the snapshot. Always returns 0; a failed write is
 // logged and leaves the last save point of the level, file and snapshot, as it was.
 int WriteSavePoint(const char* path);

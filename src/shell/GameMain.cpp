@@ -19,6 +19,7 @@
 #include "shell/Menus.h"
 #include "shell/Options.h"
 #include "shell/OptionsScreen.h"
+#include "shell/PlaySource.h"
 #include "shell/ProfileScreen.h"
 #include "shell/Sound.h"
 #include "shell/StateDump.h"
@@ -218,6 +219,10 @@ bool HandleGlobalKeys(bool& acted) {
     }
     if (KeyPressed(DIK_F6)) DeviceActive = false;
     if (KeyPressed(DIK_F5)) DeviceActive = true;
+    if (KeyPressed(DIK_F9) && PlayingLevelSource()) {
+        acted = true;
+        ReloadLevelSource();
+    }
 
     // A Return that led into the menus must be let go before it acts there: a press lasts
     // several frames, and the same press would otherwise leave the page it just opened (the

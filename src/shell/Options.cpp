@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --dump-state FILE      at exit, write the game's key values as JSON\n"
            "  --trace FILE           after every frame, append the same values as a JSON line\n"
            "  --start-level N        skip the title and menus and enter level N (1-15)\n"
+           "  --play FILE.lvl        compile the level source FILE.lvl and enter it; F9 in play\n"
+           "                         compiles it again and restarts where the view stands\n"
            "  --seed N               seed of the random generator\n"
            "  --log-states           write every change of the game state to the log\n"
            "  --present-delay MS     testing: wait MS ms in every present, as a slow display\n"
@@ -89,6 +91,10 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             if (!v) return false;
             if (!ParseInt(v, 1, 15, n)) return error = "--start-level needs a level from 1 to 15", false;
             options.startLevel = static_cast<int>(n);
+        } else if (std::strcmp(arg, "--play") == 0) {
+            const char* v = value(arg);
+            if (!v) return false;
+            options.playFile = v;
         } else if (std::strcmp(arg, "--log-states") == 0) {
             options.logStates = true;
         } else if (std::strcmp(arg, "--present-delay") == 0) {
@@ -109,6 +115,10 @@ bool ParseOptions(int argc, char** argv, GameOptionSet& options, std::string& er
             return false;
         }
         // Anything else stays in the command line text, where the game looks for its words.
+    }
+    if (!options.playFile.empty() && options.startLevel != 0) {
+        error = "--play enters the level of its source; leave out --start-level";
+        return false;
     }
     return true;
 }

@@ -15,6 +15,7 @@ struct GameOptionSet {
     std::string dumpStateFile;     // key values as JSON at exit
     std::string traceFile;         // key values as one JSON line after every frame
     int startLevel = 0;            // skip title and menus and enter this level
+    std::string playFile;          // a level source to compile and enter (F9 compiles again)
     bool logStates = false;        // every change of the game state goes to the log
     uint32_t presentDelayMs = 0;   // testing: every picture sent to the window waits this long
     bool noSettings = false;       // neither read nor write settings.ini: every default

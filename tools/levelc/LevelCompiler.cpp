@@ -1,8 +1,10 @@
 #include "LevelCompiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -16,6 +18,18 @@ bool Compiler::ParseLine(const std::string& raw, int line, Directive& d) {
     std::string word;
     if (!(words >> d.verb)) return false;
     d.line = line;
+    if (d.verb == "secret") {
+        // The note is free words to the end of the line, so it is cut off before the split.
+        const std::size_t note = text.find(" note=");
+        if (note != std::string::npos) {
+            d.note = text.substr(note + 6);
+            d.note.erase(d.note.find_last_not_of(" \t\r") + 1);
+            d.args.emplace_back("note", d.note);
+            text.erase(note);
+            words = std::istringstream(text);
+            words >> d.verb;
+        }
+    }
     bool first = true;
     while (words >> word) {
         const std::size_t eq = word.find('=');
@@ -178,6 +192,28 @@ void Compiler::LevelObjects(const std::string& verb) {
     if (verb == "ground") {
         if (!ExpectKind(e, {TextureKind::Ground})) return;
         base.solid = 1;
+        const std::string name = e->name;
+        const std::string earthy = out_->theme + ".ground.";
+        if (looked_ && name.compare(0, earthy.size(), earthy) == 0) {
+            // Under a look the earth is drawn on the grid, and the ground piece only holds.
+            base.visible = 0;
+            if (!earthPlaced_) {
+                earthAt_ = out_->objects.size();
+                earthPlaced_ = true;
+            }
+            // A piece that does not hold only says where earth lies (under a wall, in a pit).
+            double solid = 1;
+            Number("solid", solid, false);
+            EarthOfGround(*e, x, y, width, height, solid != 0);
+            if (solid == 0) {
+                for (const char* k : {"x", "y", "width", "height", "float", "visible"}) MarkUsed(k);
+                CheckUnused();
+                return;
+            }
+        } else if (Has("float")) {
+            Error(line_, "float is for the ground of a level with a look");
+        }
+        MarkUsed("float");
     } else if (verb == "wall") {
         if (!ExpectKind(e, {TextureKind::Wall})) return;
         base.solid = 1;
@@ -498,12 +534,130 @@ void Compiler::Raw() {
     }
 }
 
+// A secret is a note for the designer's tools: it places nothing in the level.
+void Compiler::Secret() {
+    if (!d_->texture.empty()) Error(line_, "secret takes x=, y= and note=, not " + d_->texture);
+    LevelSecret s;
+    s.line = line_;
+    double x = 0, y = 0;
+    const bool hasX = Number("x", x, true);
+    const bool hasY = Number("y", y, true);
+    MarkUsed("note");
+    if ((hasX && x != std::floor(x)) || (hasY && y != std::floor(y))) {
+        Error(line_, "a secret's x and y are whole numbers");
+    }
+    if (d_->note.empty()) Error(line_, "secret needs note= with words saying what it is");
+    CheckUnused();
+    s.x = static_cast<int>(x);
+    s.y = static_cast<int>(y);
+    s.note = d_->note;
+    out_->secrets.push_back(s);
+}
+
+void Compiler::EarthOfGround(const TextureEntry& e, double x, double y, double width, double height,
+                             bool holds) {
+    const bool fill = std::string(e.name) == out_->theme + ".ground.fill";
+    earth_.push_back({x, x + width, y, y + height, !fill});
+    // Ground rests on earth down to the lowest view, unless it floats (a ledge, an island in
+    // the air): then its underside shows.
+    if (holds && !Has("float")) earth_.push_back({x, x + width, y + height, y + height + 200, false});
+}
+
+bool Compiler::ReadLook(const Directive& d) {
+    d_ = &d;
+    line_ = d.line;
+    used_.clear();
+    const std::string& theme = out_->theme;
+    static const std::map<std::string, std::string> own = {
+        {"forest", "meadow"}, {"castle", "gate"}, {"ice", "floes"}};
+    std::string name = d.texture;
+    if (name.empty() && !d.args.empty() && d.args[0].second == "1") {
+        name = d.args[0].first;
+        MarkUsed(name);
+    }
+    if (name.empty()) {
+        Error(line_, "look needs the name of a look of the " + theme + " theme");
+        return false;
+    }
+    look_.theme = theme;
+    if (name != own.at(theme)) {
+        if (!FindTextureByName(theme + "." + name + ".far")) {
+            Error(line_, "the " + theme + " theme has no look " + name + " (its own is " + own.at(theme) + ")");
+            return false;
+        }
+        look_.look = name;
+        look_.sky = name;
+    }
+    for (const auto& a : d.args) {
+        if (a.first == "sky") {
+            MarkUsed("sky");
+            if (!FindTextureByName(theme + "." + a.second + ".sky")) {
+                Error(line_, "the " + theme + " theme has no sky " + a.second);
+                return false;
+            }
+            look_.sky = a.second;
+        }
+    }
+    double sea = 0;
+    if (Number("sea", sea, false)) {
+        if (theme != "ice" || sea <= 0 || sea != std::floor(sea)) {
+            Error(line_, "sea= is the waterline of an ice level, in whole pixels");
+            return false;
+        }
+        look_.sea = static_cast<int>(sea);
+    }
+    CheckUnused();
+    looked_ = true;
+    lookLine_ = d.line;
+    return true;
+}
+
+template <class Record>
+void Compiler::Generated(const std::vector<std::string>& lines, std::vector<Record>& table,
+                         std::vector<int>& origins, std::size_t at) {
+    const std::size_t before = table.size();
+    for (const std::string& text : lines) {
+        Directive d;
+        if (ParseLine(text, lookLine_, d)) Handle(d);
+    }
+    std::rotate(table.begin() + static_cast<std::ptrdiff_t>(at), table.begin() + static_cast<std::ptrdiff_t>(before),
+                table.end());
+    std::rotate(origins.begin() + static_cast<std::ptrdiff_t>(at),
+                origins.begin() + static_cast<std::ptrdiff_t>(before), origins.end());
+}
+
+void Compiler::LayLookedWorld() {
+    // No view goes right of the last solid thing.
+    double right = 0;
+    for (const LevelObject& o : out_->objects) {
+        if (o.solid) right = std::max(right, o.x + (o.frameRect.right - o.frameRect.left));
+    }
+    look_.viewRight = std::min(20000.0, right);
+    const LaidWorld world = LayWorld(earth_, look_);
+    Generated(world.layers, out_->parallax, layerOrigins_, stripsAt_);
+    if (!earthPlaced_) earthAt_ = out_->objects.size();
+    Generated(world.earth, out_->objects, objectOrigins_, earthAt_);
+    Generated(world.front, out_->coverings, coverOrigins_, out_->coverings.size());
+}
+
 void Compiler::Handle(const Directive& d) {
     d_ = &d;
     line_ = d.line;
     used_.clear();
     const std::string& v = d.verb;
     if (v == "level" || v == "theme") return;  // read before the rest
+    if (v == "look") {
+        stripsAt_ = out_->parallax.size();
+        return;
+    }
+    if (v == "earth") {
+        if (!d.texture.empty() || !d.args.empty()) Error(line_, "earth takes nothing more");
+        if (!looked_) Error(line_, "earth places the earth of a look: the source has no look line");
+        if (earthPlaced_) Error(line_, "earth comes before the first ground piece, once");
+        earthAt_ = out_->objects.size();
+        earthPlaced_ = true;
+        return;
+    }
     if (out_->number == 0) {
         Error(line_, "the level number (level N) must come first");
         return;
@@ -520,6 +674,8 @@ void Compiler::Handle(const Directive& d) {
         Layer(true);
     } else if (v == "cover") {
         Layer(false);
+    } else if (v == "secret") {
+        Secret();
     } else if (v.compare(0, 4, "raw-") == 0 &&
                (v == "raw-object" || v == "raw-enemy" || v == "raw-parallax" || v == "raw-cover" ||
                 v == "raw-item")) {
@@ -569,7 +725,17 @@ bool Compiler::Run(const std::string& text, CompiledLevel& out) {
         Error(themeLine, "level " + std::to_string(out.number) + " belongs to the " + out.theme +
                              " theme, not " + theme);
     }
+    int looks = 0;
+    for (const Directive& d : directives) {
+        if (d.verb != "look") continue;
+        if (++looks > 1) {
+            Error(d.line, "a second look line");
+        } else {
+            ReadLook(d);
+        }
+    }
     for (const Directive& d : directives) Handle(d);
+    if (looked_ && errors_.empty()) LayLookedWorld();
     if (errors_.empty()) Validate();
     return errors_.empty();
 }
@@ -578,4 +744,15 @@ bool CompileLevelSource(const std::string& text, const std::string& fileName, Co
                         std::vector<std::string>& errors) {
     Compiler compiler(fileName, errors);
     return compiler.Run(text, out);
+}
+
+bool CompileLevelFile(const std::string& path, CompiledLevel& out, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ":1: cannot read the file");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return CompileLevelSource(text.str(), path, out, errors);
 }

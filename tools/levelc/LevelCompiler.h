@@ -9,12 +9,14 @@
 #include "LevelFields.h"
 #include "LevelSource.h"
 #include "TextureCatalog.h"
+#include "WorldLayer.h"
 
 struct Directive {
     int line = 0;
     std::string verb;
     std::string texture;                       // the positional texture name, when given
     std::vector<std::pair<std::string, std::string>> args;  // key=value, bare words as "1"
+    std::string note;                          // a secret's note: the rest of its line
 };
 
 struct Origin {
@@ -56,6 +58,15 @@ private:
     void Item();
     void Layer(bool parallax);
     void Raw();
+    void Secret();
+    // The drawn world of a level with a look (WorldLayer.h).
+    bool ReadLook(const Directive& d);
+    void EarthOfGround(const TextureEntry& e, double x, double y, double width, double height, bool holds);
+    void LayLookedWorld();
+    // Compiles generated source lines and moves their records to `at` in their table.
+    template <class Record>
+    void Generated(const std::vector<std::string>& lines, std::vector<Record>& table,
+                   std::vector<int>& origins, std::size_t at);
 
     void AddObject(const LevelObject& o) {
         out_->objects.push_back(o);
@@ -76,5 +87,12 @@ private:
     std::set<std::string> used_;
     int line_ = 0;
     int levelLine_ = 0;
+    // The look, when the source has one: where its strips and its earth go in their tables.
+    bool looked_ = false;
+    int lookLine_ = 0;
+    WorldLook look_;
+    std::vector<EarthRect> earth_;
+    std::size_t stripsAt_ = 0, earthAt_ = 0;
+    bool earthPlaced_ = false;
     std::vector<int> objectOrigins_, enemyOrigins_, layerOrigins_, coverOrigins_, itemOrigins_;
 };

@@ -17,10 +17,45 @@
 // overlap=N makes the pieces of a sideways run overlap by N pixels. The raw-* directives
 // (raw-object, raw-enemy, raw-parallax, raw-cover, raw-item) set nothing but the fields given:
 // the dump writes them, so a dumped level compiles back to the same bytes.
+//
+// The drawn world is laid by the compiler for a source with a look (WorldLayer.h):
+//
+//   look wood sky=glade           the look's strips ("meadow", "gate" or "floes" for the
+//                                 theme's own; "wood", "dusk", "hall", "night", "cave",
+//                                 "storm"), its sky (default: the look's own; none for the
+//                                 theme's own, whose sun and clouds the source places), and on
+//                                 the ice sea=Y, the waterline of the sea
+//   earth                         optional: the earth's place in the drawing order; without
+//                                 it the earth goes where the first ground piece stands
+//   ground forest.ground.long x=1200 y=2300 width=400 float
+//
+// With a look, the theme's ground pieces (`<theme>.ground.long`, `.short`, `.fill`) hold but
+// are not drawn: the earth is laid over them on the 400-pixel world grid, a surface (grass,
+// snow or stone on long and short pieces, bare on fills), caps and sides where it ends, the
+// foot of each cliff, and fills down past the lowest view. Ground rests on earth to the bottom
+// unless it is marked `float` (a ledge or island in the air), which shows an underside. A
+// ground piece with solid=0 says only where earth lies (under a pit's edge, beside a wall) and
+// makes no record. The strips and their fills go where the look line stands among the
+// parallax lines, from the left edge to past the last solid thing; the sea's surface and deep
+// water go in front of every covering.
+//
+//   secret x=600 y=2500 note=gem behind the first bush
+//
+// marks a secret for the designer's tools (the overview rings it with its note); the note is
+// every word to the end of the line. Nothing of it reaches the level file.
 #include <string>
 #include <vector>
 
 #include "state/Records.h"
+
+// A secret the designer marked (`secret x=.. y=.. note=..`): shown on the overview, never
+// written to the level file.
+struct LevelSecret {
+    int x = 0;
+    int y = 0;
+    std::string note;
+    int line = 0;
+};
 
 struct CompiledLevel {
     int number = 0;
@@ -30,6 +65,7 @@ struct CompiledLevel {
     std::vector<ParallaxObject> parallax;
     std::vector<CoveringObject> coverings;
     std::vector<CollectableObject> items;
+    std::vector<LevelSecret> secrets;
 
     // The level file: every record behind its tag, kind by kind.
     std::string FileBytes() const;
@@ -41,6 +77,9 @@ constexpr int kWallKey = 1023;
 // Compiles `text`; on failure every problem is in `errors` as "file:line: reason".
 bool CompileLevelSource(const std::string& text, const std::string& fileName, CompiledLevel& out,
                         std::vector<std::string>& errors);
+
+// Compiles the source file at `path`; a file that cannot be read is an error of its line 1.
+bool CompileLevelFile(const std::string& path, CompiledLevel& out, std::vector<std::string>& errors);
 
 // Reads a level file into records; false with a reason for a malformed file.
 bool ReadLevelFile(const std::string& bytes, CompiledLevel& out, std::string& error);

@@ -1,6 +1,7 @@
 // levelc: compiles a level source to a level file, or dumps a level file as source text.
 //   levelc SOURCE OUTPUT.dat
 //   levelc --dump LEVEL.dat [--level N]
+//   levelc --overview SOURCE OUT.png [--trace TRACE.jsonl] [--scale N] [--game-dir DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "LevelSource.h"
+#include "Overview.h"
 
 namespace {
 
@@ -30,13 +32,47 @@ int NumberFromName(const std::string& path) {
 }
 
 int Usage() {
-    std::fputs("usage: levelc SOURCE OUTPUT.dat\n       levelc --dump LEVEL.dat [--level N]\n", stderr);
+    std::fputs("usage: levelc SOURCE OUTPUT.dat\n"
+               "       levelc --dump LEVEL.dat [--level N]\n"
+               "       levelc --overview SOURCE OUT.png [--trace TRACE.jsonl] [--scale N] [--game-dir DIR]\n",
+               stderr);
     return 2;
+}
+
+int Overview(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    OverviewRequest request;
+    request.source = argv[2];
+    request.output = argv[3];
+    request.gameDir = SM_GAME_DIR;
+    for (int i = 4; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        if (option == "--trace") {
+            request.trace = value;
+        } else if (option == "--game-dir") {
+            request.gameDir = value;
+        } else if (option == "--scale") {
+            request.scale = std::atoi(value);
+            if (request.scale < 1 || request.scale > 64) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    std::string error;
+    if (!DrawOverview(request, error)) {
+        if (error.back() != '\n') error += "\n";
+        std::fputs(error.c_str(), stderr);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--overview") == 0) return Overview(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--dump") == 0) {
         std::string bytes, error;
         if (!ReadAll(argv[2], bytes)) {
