@@ -29,7 +29,7 @@ foreach(size 48 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME saltmariner.png OPTIONAL)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.saltmariner.SaltMariner.metainfo.xml
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/invalid.saltmariner.SaltMariner.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/saltmariner.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 

@@ -48,7 +48,7 @@ TEST(Package, InstallsAndRunsFromItsOwnRootAndValidates) {
 
     const std::string root = dir / "root";
     ASSERT_TRUE(RunCommand("dpkg-deb -x '" + deb + "' '" + root + "'", dir / "extract.txt")) << ReadFile(dir / "extract.txt");
-    const std::string id = "org.saltmariner.SaltMariner";
+    const std::string id = "invalid.saltmariner.SaltMariner";
     for (const std::string& path : std::vector<std::string>{"/usr/games/saltmariner", "/usr/share/games/saltmariner/data/stockdata/images.pbx",
           "/usr/share/games/saltmariner/data/Levels/level15.dat", "/usr/share/games/saltmariner/data/hiscores.dat",
           "/usr/share/applications/saltmariner.desktop", "/usr/share/icons/hicolor/256x256/apps/saltmariner.png",
