@@ -230,12 +230,20 @@ TEST_F(TextureStoreTest, EssentialsAndOptionalPicturesGoOnAfterFailures) {
     ASSERT_NE(TextureTable[49], nullptr);
     EXPECT_EQ(TextureTable[49]->name, BaseDirectory + "data/textures/texessentials/tex00049.vmg");
     EXPECT_EQ(TextureInfoTable[49].height, 40u);
-    ASSERT_NE(ScreenImages.storyLine[0], nullptr);
+    // The story and the postcards wait until they are shown, and go again after.
+    for (PlatformTexture* picture : ScreenImages.offer) EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(ScreenImages.storyLine[0], nullptr);
+    ASSERT_NE(OneOffPicture(ScreenImages.storyLine[0]), nullptr);
     EXPECT_EQ(ScreenImages.storyLine[0]->name,
               BaseDirectory + "data/textures/texessentials/storyline00.vmg");
-    EXPECT_EQ(ScreenImages.storyLine[1], nullptr);
-    EXPECT_EQ(ScreenImages.offer[3], nullptr);
-    EXPECT_NE(ScreenImages.offer[4], nullptr);
+    EXPECT_EQ(OneOffPicture(ScreenImages.storyLine[1]), nullptr);
+    EXPECT_EQ(OneOffPicture(ScreenImages.offer[3]), nullptr);
+    EXPECT_EQ(OneOffPicture(ScreenImages.offer[3]), nullptr);  // said once
+    EXPECT_NE(OneOffPicture(ScreenImages.offer[4]), nullptr);
+    ReleaseOneOffPictures();
+    EXPECT_EQ(ScreenImages.storyLine[0], nullptr);
+    EXPECT_EQ(ScreenImages.offer[4], nullptr);
+    EXPECT_NE(OneOffPicture(ScreenImages.offer[4]), nullptr);
     // The message boxes hold 127 characters at most.
     auto cut = [](std::string s) { return s.substr(0, 127); };
     const std::vector<std::string> expected = {

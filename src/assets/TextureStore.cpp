@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <thread>
@@ -53,6 +55,10 @@ void ShowDidNotLoad(const std::string& path) {
     std::snprintf(message, sizeof message, "Did not load %s", path.c_str());
     ShowError(message);
 }
+
+// Decoding leaves megabytes of freed pixels in the allocator (on the worker's own arena too);
+// they go back to the system once the pictures are encoded.
+void GiveBackDecodingMemory() { malloc_trim(0); }
 
 // A named screen image: released, then loaded from its path as it stands.
 bool LoadNamed(PlatformTexture*& slot, const char* path, const char* failure) {
@@ -201,7 +207,11 @@ std::thread* g_decoder = nullptr;
 std::atomic<std::size_t> g_jobsDecoded{0};
 std::size_t g_jobsInstalled = 0;
 
-void InstallJob(PictureJob& job) {
+// The full-screen pictures shown now and then, and where each one's file is.
+std::vector<std::pair<PlatformTexture**, std::string>>& g_oneOffPaths =
+    *new std::vector<std::pair<PlatformTexture**, std::string>>();
+
+void InstallJobPicture(PictureJob& job) {
     if (job.kind == PictureJob::Table) {
         ReleaseTableSlot(job.tableId);
         if (InstallPicture(std::move(job.decoded), job.path, &TextureTable[job.tableId],
@@ -220,6 +230,11 @@ void InstallJob(PictureJob& job) {
     }
 }
 
+void InstallJob(PictureJob& job) {
+    InstallJobPicture(job);
+    job.decoded = DecodedPicture();  // its pixels live in the texture now
+}
+
 void DecodeJobs() {
     for (PictureJob& job : g_jobs) {
         job.decoded = DecodePicture(job.path, job.kind == PictureJob::Table);
@@ -236,13 +251,38 @@ void InstallDecodedScreenImages() {
     }
 }
 
+PlatformTexture* OneOffPicture(PlatformTexture*& slot) {
+    if (slot) return slot;
+    for (auto it = g_oneOffPaths.begin(); it != g_oneOffPaths.end(); ++it) {
+        if (it->first != &slot) continue;
+        if (CreateTextureFromFile(it->second, &slot, nullptr) < 0) {
+            // Said once; the page goes on without it.
+            ShowDidNotLoad(it->second);
+            g_oneOffPaths.erase(it);
+        }
+        break;
+    }
+    return slot;
+}
+
+void ReleaseOneOffPictures() {
+    for (const auto& entry : g_oneOffPaths) ReleaseSlot(*entry.first);
+}
+
 void FinishScreenImages() {
+    // Each picture is handed over as soon as it is decoded, so that never more than a few
+    // wait in memory twice, as pixels and as a texture.
+    while (g_decoder && g_jobsDecoded.load(std::memory_order_acquire) < g_jobs.size()) {
+        InstallDecodedScreenImages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (g_decoder) {
         g_decoder->join();
         delete g_decoder;
         g_decoder = nullptr;
     }
     InstallDecodedScreenImages();
+    if (!g_jobs.empty()) GiveBackDecodingMemory();
     g_jobs.clear();
     g_jobsDecoded = 0;
     g_jobsInstalled = 0;
@@ -341,11 +381,14 @@ void LoadScreenImages() {
         g_jobs.push_back({PictureJob::Table, nullptr, id, full, nullptr, {}});
     }
 
+    // The story, the end and the postcards are decoded when shown (OneOffPicture).
+    g_oneOffPaths.clear();
     auto optional = [](PlatformTexture** slot, const char* relative) {
+        ReleaseSlot(*slot);
         if (!FileExists(relative)) return;
         std::string full = relative;
         PrefixBaseDirectory(full);
-        g_jobs.push_back({PictureJob::Optional, slot, 0, full, nullptr, {}});
+        g_oneOffPaths.push_back({slot, full});
     };
     for (int i = 0; i < 2; ++i) {
         std::snprintf(path, sizeof path, "data/textures/texessentials/storyline%02d.vmg", i);
@@ -359,8 +402,14 @@ void LoadScreenImages() {
         std::snprintf(path, sizeof path, "data/textures/texessentials/offer%02d.vmg", i);
         optional(&s.offer[i], path);
     }
-    LoadOptional(s.optionsPage, german ? "data/images/options_ger.vmg" : "data/images/options_eng.vmg");
-    LoadOptional(s.optionsParts, "data/images/optionparts.vmg");
+    auto queued = [](PlatformTexture** slot, const char* relative) {
+        if (!FileExists(relative)) return;
+        std::string full = relative;
+        PrefixBaseDirectory(full);
+        g_jobs.push_back({PictureJob::Optional, slot, 0, full, nullptr, {}});
+    };
+    queued(&s.optionsPage, german ? "data/images/options_ger.vmg" : "data/images/options_eng.vmg");
+    queued(&s.optionsParts, "data/images/optionparts.vmg");
 }
 
 int LoadLoadingScreen(int level) {
@@ -455,6 +504,7 @@ int LoadLevelTextures(int level) {
         if (t) ++total;
     }
     GameLog << "Now have a total loaded texture count : " << total << ".\n";
+    GiveBackDecodingMemory();
     return 0;
 }
 

@@ -68,6 +68,10 @@ void LoadScreenImages();
 void InstallDecodedScreenImages();
 // Waits for the worker and hands over the rest: every screen image is loaded after it.
 void FinishScreenImages();
+// The story, the end and the postcard pictures take 2 MB each and are seldom shown: a slot of
+// theirs is filled when first drawn and emptied again when its page is left.
+PlatformTexture* OneOffPicture(PlatformTexture*& slot);
+void ReleaseOneOffPictures();
 int LoadLoadingScreen(int level);
 // Where texture `id` of `level`'s theme lies once the theme's archive is unpacked.
 std::string LevelTexturePath(int level, int id);

@@ -41,8 +41,8 @@ const Rect kGameOverCell = {500, 200, 800, 350};
 const Rect kTimeUpCell = {560, 420, 800, 600};
 
 // Picture `SequenceImage` of a two-picture sequence; none outside it.
-PlatformTexture* SequencePicture(PlatformTexture* const (&pictures)[2]) {
-    return SequenceImage >= 0 && SequenceImage < 2 ? pictures[SequenceImage] : nullptr;
+PlatformTexture* SequencePicture(PlatformTexture* (&pictures)[2]) {
+    return SequenceImage >= 0 && SequenceImage < 2 ? OneOffPicture(pictures[SequenceImage]) : nullptr;
 }
 
 // The offer picture revealed around its own centre as the popup grows.
@@ -50,7 +50,7 @@ void DrawOfferPopup() {
     if (PopupSize < 400) PopupSize += 25;
     const int p = PopupSize;
     PlatformTexture* picture =
-        (PopupImage >= 0 && PopupImage < 10) ? ScreenImages.offer[PopupImage] : nullptr;
+        (PopupImage >= 0 && PopupImage < 10) ? OneOffPicture(ScreenImages.offer[PopupImage]) : nullptr;
     if (p < 150) {
         const Rect src = {245, 150 - p, 255, 150 + p};
         SpriteDraw(picture, &src, 395, static_cast<float>(300 - p), kOpaque);
@@ -223,6 +223,7 @@ void DrawFrame() {
     } else {
         FinishScreenImages();
     }
+    if (GameState != Storyline && GameState != OfferPopup && !GameCompleted) ReleaseOneOffPictures();
     if (SpeedFrames > 0) SpeedFrames -= 1;
     if (InvincibleFrames > 0) InvincibleFrames -= 1;
     GameStateRowOf(GameState).draw();
