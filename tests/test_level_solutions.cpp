@@ -15,7 +15,7 @@ class LevelSolution : public ::testing::TestWithParam<int> {};
 
 // The frame of the script's last event.
 // Levels whose solution is still the short one of the first round.
-const std::set<int> kNotYetLengthened = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::set<int> kNotYetLengthened = {9, 10};
 
 // Seconds of play in a trace: from the turn the level-ready screen gives way to play until
 // the level is complete.
