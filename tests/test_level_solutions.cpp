@@ -3,7 +3,6 @@
 // And every level lasts: an expert's run takes 90 to 150 seconds of play, so a first-time
 // player, about half as fast, still fits in the level's 300-second clock.
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -14,9 +13,6 @@ namespace {
 class LevelSolution : public ::testing::TestWithParam<int> {};
 
 // The frame of the script's last event.
-// Levels whose solution is still the short one of the first round.
-const std::set<int> kNotYetLengthened = {9, 10};
-
 // Seconds of play in a trace: from the turn the level-ready screen gives way to play until
 // the level is complete.
 double PlaySeconds(const std::string& trace) {
@@ -70,12 +66,8 @@ TEST_P(LevelSolution, ReachesTheExit) {
         EXPECT_EQ(JsonNumber(run.dump, "GameState"), LevelComplete) << run.dump;
     }
     const double seconds = PlaySeconds(ReadFile(trace));
-    if (kNotYetLengthened.count(level) == 0) {
-        EXPECT_GE(seconds, 90.0) << "level " << level << " is over too soon";
-        EXPECT_LE(seconds, 150.0) << "level " << level << " drags on";
-    } else {
-        EXPECT_GT(seconds, 0.0);
-    }
+    EXPECT_GE(seconds, 90.0) << "level " << level << " is over too soon";
+    EXPECT_LE(seconds, 150.0) << "level " << level << " drags on";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelSolution, ::testing::Range(1, 16));
