@@ -226,6 +226,10 @@ TEST_F(MenuTest, TheLevelChoiceOffersTheReachedLevelsAndLocksTheRest) {
     MoveMouse(LevelIcons[1][0] + 10, LevelIcons[1][1] + 10);
     std::vector<DrawCall> draws = DrawsOf(DrawMainMenu);
     EXPECT_EQ(CountDraws(draws, ScreenImages.items, kLock), 12);
+    // The two levels before the furthest open one carry the finished mark, no other.
+    const Rect done = {525, 150, 575, 200};
+    EXPECT_EQ(CountDraws(draws, ScreenImages.items, done), 2);
+    EXPECT_TRUE(HasDrawAt(draws, ScreenImages.items, done, LevelIcons[1][0], LevelIcons[1][1]));
     for (int i = 3; i < 15; ++i) {
         const float x = static_cast<float>(LevelIcons[i][0]);
         const float y = static_cast<float>(LevelIcons[i][1]);

@@ -36,6 +36,7 @@ const ScreenRect NewHighScoreOkRect = {695, 285, 745, 335};
 namespace {
 
 const Rect kLockCell = {500, 450, 550, 500};
+const Rect kDoneCell = {525, 150, 575, 200};
 
 
 ScreenRect IconRect(int entry) {
@@ -69,6 +70,11 @@ void DrawLevelChoicePage() {
         const int x = LevelIcons[i][0];
         const int y = LevelIcons[i][1];
         if (i < unlocked) {
+            // Every open level but the furthest has been finished.
+            if (i < unlocked - 1) {
+                SpriteDraw(ScreenImages.items, &kDoneCell, static_cast<float>(x),
+                           static_cast<float>(y), kOpaque);
+            }
             if (MouseIn(IconRect(i))) DrawHighlight(x - 20, y - 20);
             if (i == LevelChoiceSelection) {
                 if (SelectionMarker.animated) AdvanceFrame(SelectionMarker);

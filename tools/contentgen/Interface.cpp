@@ -694,6 +694,12 @@ void DrawItemsSheet(Output& out) {
         cairo_clip(cr);
         DrawLockedPlace(cr);
         cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 525, 150);
+        cairo_rectangle(cr, 0, 0, 50, 50);
+        cairo_clip(cr);
+        DrawDonePlaceMark(cr);
+        cairo_restore(cr);
         // Time up. The game draws the cell at (250, 210); its picture keeps to the cell's
         // right part so it stands in the middle of the screen, like the game-over cell.
         cairo_save(cr);

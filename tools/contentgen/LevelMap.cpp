@@ -385,6 +385,27 @@ void DrawLockedPlace(cairo_t* cr) {
     Gloss(cr, cx - 7, cy - 10, 6, 3.5, 0.35);
 }
 
+void DrawDonePlaceMark(cairo_t* cr) {
+    // A green seal with a tick on the badge's lower right, clear of its number.
+    const double cx = kBadgeX + 12, cy = kBadgeY + 13, r = 9;
+    EllipsePath(cr, cx, cy, r, r);
+    PaintPath(cr, Look{Hex(0x7be07a), Hex(0x1f8a3c), kInk, 2.2}, cy - r, cy + r);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - 4.5, cy + 0.5);
+        cairo_line_to(cr, cx - 1.2, cy + 4);
+        cairo_line_to(cr, cx + 5, cy - 3.5);
+        if (pass == 0) {
+            StrokePath(cr, kInk, 4.6);
+        } else {
+            StrokePath(cr, kWhite, 2.2);
+        }
+    }
+    Gloss(cr, cx - 3, cy - 4.5, 3, 1.6, 0.5);
+}
+
 void DrawChosenPlaceMarker(cairo_t* cr, int frame) {
     const double t = frame / 10.0;
     const double pulse = 0.5 + 0.5 * std::sin(t * kTau);

@@ -11,6 +11,8 @@ void DrawLevelMap(Output& out);
 // The lock cell of the items sheet, in a 50 x 50 box at the origin: it hides the badge of a
 // closed place completely.
 void DrawLockedPlace(cairo_t* cr);
+// The mark the level map puts on a finished level's badge (a 50 x 50 cell like the lock's).
+void DrawDonePlaceMark(cairo_t* cr);
 
 // One of the ten frames of the chosen-place marker (tex00030), in a 50 x 50 box at the origin.
 // The game draws it 20 pixels up and left of the place's corner, so it can only reach the
