@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds saltmariner_VERSION_amd64.deb from a finished build: what `cmake --install` puts under
 # /usr, laid out as Debian keeps games (/usr/games, /usr/share/games), with the dependencies
-# dpkg-shlibdeps finds.
+# dpkg-shlibdeps finds and the FFmpeg libraries the game opens itself for the intro movie.
 #   packaging/make-deb.sh BUILD_DIR VERSION OUT_DIR     (prints the package's path)
 set -euo pipefail
 
@@ -52,6 +52,21 @@ if [ -z "$depends" ]; then
   echo "dpkg-shlibdeps found no dependencies" >&2
   exit 1
 fi
+# The movie's libraries are opened by name at run time, out of dpkg-shlibdeps' sight: the
+# names are in the binary, and each one's package says in its shlibs file what to depend on.
+for soname in $(grep -ao 'lib\(avutil\|swresample\|swscale\|avcodec\|avformat\)\.so\.[0-9]*' \
+                  "$root/usr/games/$name" | sort -u); do
+  package=$(dpkg-query -S "*/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
+  shlibs=/var/lib/dpkg/info/$package:$arch.shlibs
+  [ -f "$shlibs" ] || shlibs=/var/lib/dpkg/info/$package.shlibs
+  library=${soname%%.so.*}
+  dependency=$(awk -v l="$library" -v v="${soname##*.so.}" '$1 == l && $2 == v {$1 = $2 = ""; sub(/^ +/, ""); print; exit}' "$shlibs" 2>/dev/null || true)
+  if [ -z "$dependency" ]; then
+    echo "no package found for $soname, which the game opens for its movie" >&2
+    exit 1
+  fi
+  depends="$depends, $dependency"
+done
 
 mkdir -p "$root/DEBIAN"
 (cd "$root" && find usr -type f -printf '%P\n' | sort | sed 's|^|usr/|' | xargs md5sum) >"$root/DEBIAN/md5sums"

@@ -67,6 +67,8 @@ TEST_F(MovieTest, PlaysToTheEndWithAndWithoutSound) {
         EXPECT_EQ(report.framesShown, 10);
         EXPECT_GE(SecondsSince(start), 0.35);
         EXPECT_EQ(report.hadSound, !c.silent);
+        // FFmpeg is there only while the movie plays.
+        EXPECT_EQ(ReadFile("/proc/self/maps").find("libavcodec"), std::string::npos);
     }
 }
 

@@ -42,7 +42,7 @@ TEST(Package, InstallsAndRunsFromItsOwnRootAndValidates) {
 
     ASSERT_TRUE(RunCommand("dpkg-deb -f '" + deb + "' Depends", dir / "depends.txt"));
     const std::string depends = ReadFile(dir / "depends.txt");
-    for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer", "libxmp4", "libavcodec", "libc6"}) {
+    for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer", "libxmp4", "libavcodec", "libswresample", "libc6"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
     }
 

@@ -5,21 +5,18 @@
 
 #include <SDL.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "platform/FfmpegLibrary.h"
 #include "platform/SdlRendererChoice.h"
 
 namespace {
+
+// FFmpeg's functions while a movie plays.
+const FfmpegLibrary* ff = nullptr;
 
 constexpr const char* kCaption = "Salt Mariner v1.0";
 constexpr int kWindowWidth = 800;
@@ -43,21 +40,21 @@ struct Decoder {
     AVCodecContext* context = nullptr;
     int stream = -1;
 
-    ~Decoder() { avcodec_free_context(&context); }
+    ~Decoder() { ff->avcodec_free_context(&context); }
 
     bool Open(AVFormatContext* format, AVMediaType type) {
         const AVCodec* codec = nullptr;
-        const int index = av_find_best_stream(format, type, -1, -1, &codec, 0);
+        const int index = ff->av_find_best_stream(format, type, -1, -1, &codec, 0);
         if (index < 0 || !codec) return false;
-        context = avcodec_alloc_context3(codec);
+        context = ff->avcodec_alloc_context3(codec);
         if (!context ||
-            avcodec_parameters_to_context(context, format->streams[index]->codecpar) < 0) {
-            avcodec_free_context(&context);
+            ff->avcodec_parameters_to_context(context, format->streams[index]->codecpar) < 0) {
+            ff->avcodec_free_context(&context);
             return false;
         }
         context->pkt_timebase = format->streams[index]->time_base;
-        if (avcodec_open2(context, codec, nullptr) < 0) {
-            avcodec_free_context(&context);
+        if (ff->avcodec_open2(context, codec, nullptr) < 0) {
+            ff->avcodec_free_context(&context);
             return false;
         }
         stream = index;
@@ -134,23 +131,23 @@ MoviePlayer::~MoviePlayer() {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     }
-    if (converted_[0]) av_freep(&converted_[0]);
-    sws_freeContext(scaler_);
-    swr_free(&resampler_);
-    av_frame_free(&frame_);
-    av_frame_free(&soundFrame_);
-    av_packet_free(&packet_);
-    avformat_close_input(&format_);
+    if (converted_[0]) ff->av_freep(&converted_[0]);
+    ff->sws_freeContext(scaler_);
+    ff->swr_free(&resampler_);
+    ff->av_frame_free(&frame_);
+    ff->av_frame_free(&soundFrame_);
+    ff->av_packet_free(&packet_);
+    ff->avformat_close_input(&format_);
 }
 
 bool MoviePlayer::OpenFile(const char* path) {
     // Only plain files: a container that names other sources must not reach the network.
     AVDictionary* settings = nullptr;
-    av_dict_set(&settings, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&format_, path, nullptr, &settings);
-    av_dict_free(&settings);
+    ff->av_dict_set(&settings, "protocol_whitelist", "file", 0);
+    const int opened = ff->avformat_open_input(&format_, path, nullptr, &settings);
+    ff->av_dict_free(&settings);
     if (opened < 0) return false;
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    if (ff->avformat_find_stream_info(format_, nullptr) < 0) return false;
     if (!video_.Open(format_, AVMEDIA_TYPE_VIDEO)) return false;
     const AVCodecContext* v = video_.context;
     if (v->width <= 0 || v->height <= 0 || v->width > kLargestPicture ||
@@ -163,14 +160,14 @@ bool MoviePlayer::OpenFile(const char* path) {
     if (format_->start_time != AV_NOPTS_VALUE) {
         origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
     }
-    const AVRational rate = av_guess_frame_rate(format_, format_->streams[video_.stream], nullptr);
+    const AVRational rate = ff->av_guess_frame_rate(format_, format_->streams[video_.stream], nullptr);
     if (rate.num > 0 && rate.den > 0) {
         frameDuration_ = std::min(av_q2d(av_inv_q(rate)), kLongestStep);
     }
 
-    packet_ = av_packet_alloc();
-    frame_ = av_frame_alloc();
-    soundFrame_ = av_frame_alloc();
+    packet_ = ff->av_packet_alloc();
+    frame_ = ff->av_frame_alloc();
+    soundFrame_ = ff->av_frame_alloc();
     return packet_ && frame_ && soundFrame_;
 }
 
@@ -230,33 +227,33 @@ void MoviePlayer::OpenSound() {
 
 bool MoviePlayer::NextPicture() {
     for (;;) {
-        const int received = avcodec_receive_frame(video_.context, frame_);
+        const int received = ff->avcodec_receive_frame(video_.context, frame_);
         if (received == 0) return true;
         if (received != AVERROR(EAGAIN) || readEnded_) return false;
-        if (av_read_frame(format_, packet_) < 0) {
+        if (ff->av_read_frame(format_, packet_) < 0) {
             // The end of the file: the decoders give up what they still hold.
             readEnded_ = true;
-            avcodec_send_packet(video_.context, nullptr);
+            ff->avcodec_send_packet(video_.context, nullptr);
             if (audio_.context && audioDevice_) {
-                avcodec_send_packet(audio_.context, nullptr);
+                ff->avcodec_send_packet(audio_.context, nullptr);
                 DecodeSound();
             }
             continue;
         }
         // A damaged packet is skipped; the decoder picks up again at the next picture.
         if (packet_->stream_index == video_.stream) {
-            avcodec_send_packet(video_.context, packet_);
+            ff->avcodec_send_packet(video_.context, packet_);
         } else if (packet_->stream_index == audio_.stream && audioDevice_) {
-            if (avcodec_send_packet(audio_.context, packet_) == 0) DecodeSound();
+            if (ff->avcodec_send_packet(audio_.context, packet_) == 0) DecodeSound();
         }
-        av_packet_unref(packet_);
+        ff->av_packet_unref(packet_);
     }
 }
 
 void MoviePlayer::DecodeSound() {
-    while (avcodec_receive_frame(audio_.context, soundFrame_) == 0) {
+    while (ff->avcodec_receive_frame(audio_.context, soundFrame_) == 0) {
         QueueSound(soundFrame_);
-        av_frame_unref(soundFrame_);
+        ff->av_frame_unref(soundFrame_);
     }
 }
 
@@ -265,18 +262,18 @@ void MoviePlayer::QueueSound(const AVFrame* frame) {
         AVChannelLayout in;
         const AVChannelLayout& layout = frame->ch_layout;
         if (layout.order == AV_CHANNEL_ORDER_UNSPEC || layout.nb_channels == 0) {
-            av_channel_layout_default(&in, std::max(1, layout.nb_channels));
-        } else if (av_channel_layout_copy(&in, &layout) < 0) {
+            ff->av_channel_layout_default(&in, std::max(1, layout.nb_channels));
+        } else if (ff->av_channel_layout_copy(&in, &layout) < 0) {
             return;
         }
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        const int made = swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate,
+        const int made = ff->swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate,
                                              &in, static_cast<AVSampleFormat>(frame->format),
                                              frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&in);
-        if (made < 0 || swr_init(resampler_) < 0) {
+        ff->av_channel_layout_uninit(&in);
+        if (made < 0 || ff->swr_init(resampler_) < 0) {
             // No sound then; the pictures go on.
-            swr_free(&resampler_);
+            ff->swr_free(&resampler_);
             SDL_CloseAudioDevice(audioDevice_);
             audioDevice_ = 0;
             return;
@@ -294,11 +291,11 @@ void MoviePlayer::QueueSound(const AVFrame* frame) {
             soundQueuedTo_ += static_cast<double>(frames) / kAudioRate;
         }
     }
-    const int capacity = swr_get_out_samples(resampler_, frame->nb_samples);
+    const int capacity = ff->swr_get_out_samples(resampler_, frame->nb_samples);
     if (capacity <= 0) return;
     std::vector<uint8_t> pcm(static_cast<std::size_t>(capacity) * kAudioBytesPerFrame);
     uint8_t* out = pcm.data();
-    const int frames = swr_convert(resampler_, &out, capacity,
+    const int frames = ff->swr_convert(resampler_, &out, capacity,
                                    const_cast<const uint8_t**>(frame->extended_data),
                                    frame->nb_samples);
     if (frames <= 0) return;
@@ -335,21 +332,21 @@ bool MoviePlayer::Show(const AVFrame* frame) {
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
         textureWidth_ = frame->width;
         textureHeight_ = frame->height;
-        if (converted_[0]) av_freep(&converted_[0]);
+        if (converted_[0]) ff->av_freep(&converted_[0]);
     }
     const uint8_t* const* planes = frame->data;
     const int* pitches = frame->linesize;
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (format != AV_PIX_FMT_YUV420P && format != AV_PIX_FMT_YUVJ420P) {
-        scaler_ = sws_getCachedContext(scaler_, frame->width, frame->height, format, frame->width,
+        scaler_ = ff->sws_getCachedContext(scaler_, frame->width, frame->height, format, frame->width,
                                        frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                        nullptr, nullptr);
         if (!scaler_) return false;
-        if (!converted_[0] && av_image_alloc(converted_, convertedPitch_, frame->width,
+        if (!converted_[0] && ff->av_image_alloc(converted_, convertedPitch_, frame->width,
                                              frame->height, AV_PIX_FMT_YUV420P, 16) < 0) {
             return false;
         }
-        sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, converted_,
+        ff->sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, converted_,
                   convertedPitch_);
         planes = converted_;
         pitches = convertedPitch_;
@@ -414,7 +411,7 @@ MovieResult MoviePlayer::Play(const char* path) {
             }
             if (!Show(frame_)) return report_.framesShown > 0 ? MovieCompleted : MovieUnplayable;
             shownUntil = due + frameDuration_;
-            av_frame_unref(frame_);
+            ff->av_frame_unref(frame_);
             havePicture = NextPicture();
             if (havePicture) due = PictureTime(frame_);
             continue;
@@ -430,11 +427,24 @@ MovieResult MoviePlayer::Play(const char* path) {
 }  // namespace
 
 MovieResult PlayMovieFile(const char* path, const MovieOptions& options, MovieReport* report) {
-    // Damaged or missing movies are skipped silently, FFmpeg included.
-    av_log_set_level(AV_LOG_FATAL);
     MovieReport local;
     MovieReport& out = report ? *report : local;
     out = MovieReport();
-    MoviePlayer player(options, out);
-    return player.Play(path);
+    // FFmpeg is opened only for a file that is there to play; without FFmpeg installed the
+    // movie is skipped like a damaged one.
+    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return MovieUnplayable;
+    std::fclose(file);
+    ff = OpenFfmpeg();
+    if (!ff) return MovieUnplayable;
+    MovieResult result;
+    {
+        // Damaged or missing movies are skipped silently, FFmpeg included.
+        ff->av_log_set_level(AV_LOG_FATAL);
+        MoviePlayer player(options, out);
+        result = player.Play(path);
+    }
+    ff = nullptr;
+    CloseFfmpeg();
+    return result;
 }
