@@ -558,6 +558,43 @@ TEST_F(RebuildTest, F6BringsTheLevelsPicturesBack) {
     }
 }
 
+// The menus' pictures and the level's are never held at once: loading a level gives the menus'
+// back, a menu page takes the level's, and the level started again from the menu gets its
+// own back.
+TEST_F(RebuildTest, MenuAndLevelPicturesTakeTurns) {
+    if (!LoadPictures()) GTEST_SKIP() << "the texture store does not load files yet";
+    LevelFileBuilder().Add(MakePlatform(100, 2500, 16, 16, 500))
+        .Write(gameDir->path + "/data/Levels/level1.dat");
+    auto levelStart = [] {
+        StartLevel(1);
+        PendingLevelLoad();
+    };
+    levelStart();
+    EXPECT_EQ(ScreenImages.mainMenu, nullptr);
+    EXPECT_EQ(ScreenImages.levelChoice, nullptr);
+    EXPECT_EQ(ScreenImages.highScores, nullptr);
+    // What play draws stays.
+    for (PlatformTexture* kept : {ScreenImages.items, ScreenImages.font, ScreenImages.gameOver,
+                                  ScreenImages.levelComplete, ScreenImages.background}) {
+        EXPECT_NE(kept, nullptr);
+    }
+    EXPECT_NE(TextureTable[500], nullptr);
+
+    GameState = MainMenu;
+    MenuPage = LevelChoicePage;
+    ASSERT_TRUE(RenderFrame());
+    EXPECT_NE(ScreenImages.mainMenu, nullptr);
+    ASSERT_NE(ScreenImages.levelChoice, nullptr);
+    EXPECT_EQ(headless->LastFrameDraws().front().texture, ScreenImages.levelChoice);
+    EXPECT_EQ(TextureTable[500], nullptr);
+
+    levelStart();
+    EXPECT_EQ(GameState, Playing);
+    EXPECT_NE(TextureTable[500], nullptr);
+    EXPECT_EQ(ScreenImages.levelChoice, nullptr);
+    EXPECT_TRUE(headless->MessageBoxes().empty());
+}
+
 // After a theme's last level the level map already points at the next level, of another
 // theme; the pictures brought back are those of the level that was loaded.
 TEST_F(RebuildTest, F6OnTheLevelMapAfterAThemesLastLevelKeepsThatTheme) {

@@ -242,6 +242,44 @@ void DecodeJobs() {
     }
 }
 
+// The queue is decoded on a worker in the window, at once headless, where a run must not
+// depend on threads.
+void StartDecoding() {
+    if (g_jobs.empty()) return;
+    if (Sys->IsHeadless()) {
+        DecodeJobs();
+        InstallDecodedScreenImages();
+    } else {
+        g_decoder = new std::thread(DecodeJobs);
+    }
+}
+
+// The pictures only the menus draw, and where they were loaded from: they are given back
+// while a level is played and decoded again when a menu page comes back.
+struct MenuPicture {
+    PlatformTexture** slot;
+    std::string path;
+};
+std::vector<MenuPicture>& g_menuPictures = *new std::vector<MenuPicture>();
+bool g_menuPicturesOut = false;
+
+bool IsMenuPicture(PlatformTexture** slot) {
+    const ScreenImageSet& s = ScreenImages;
+    for (PlatformTexture* const* menu :
+         {&s.mainMenu, &s.profileScreen, &s.credits, &s.helpMenu, &s.highScores,
+          &s.newHighScore, &s.levelChoice, &s.optionsPage, &s.optionsParts}) {
+        if (slot == menu) return true;
+    }
+    return slot >= s.splash && slot < s.splash + 4;
+}
+
+void NoteMenuPicture(PlatformTexture** slot, const std::string& path) {
+    if (IsMenuPicture(slot)) g_menuPictures.push_back({slot, path});
+}
+
+// The level whose textures fill the table's level range; 0 when it is empty.
+int g_texturesLevel = 0;
+
 }  // namespace
 
 void InstallDecodedScreenImages() {
@@ -288,8 +326,32 @@ void FinishScreenImages() {
     g_jobsInstalled = 0;
 }
 
+void ReleaseMenuPictures() {
+    if (g_menuPicturesOut) return;
+    FinishScreenImages();
+    for (const MenuPicture& picture : g_menuPictures) ReleaseSlot(*picture.slot);
+    g_menuPicturesOut = true;
+    GiveBackDecodingMemory();
+}
+
+bool RestoreMenuPictures() {
+    if (!g_menuPicturesOut) return false;
+    g_menuPicturesOut = false;
+    FinishScreenImages();
+    // The files were looked for at start-up; one gone since is said and left out.
+    for (const MenuPicture& picture : g_menuPictures) {
+        g_jobs.push_back({PictureJob::Optional, picture.slot, 0, picture.path, nullptr, {}});
+    }
+    StartDecoding();
+    return true;
+}
+
+int LevelTexturesLoaded() { return g_texturesLevel; }
+
 void LoadScreenImages() {
     FinishScreenImages();
+    g_menuPictures.clear();
+    g_menuPicturesOut = false;
     ScreenImageSet& s = ScreenImages;
     const bool german = GermanImages != 0;
     // What the title screen draws is loaded at once; the rest joins the queue.
@@ -297,12 +359,17 @@ void LoadScreenImages() {
         return slot == &s.font || slot == &s.items || slot == &s.splash[0];
     };
     auto named = [&](PlatformTexture** slot, const char* path, const char* failure) {
-        if (title(slot)) return LoadNamed(*slot, path, failure);
+        if (title(slot)) {
+            if (!LoadNamed(*slot, path, failure)) return false;
+            NoteMenuPicture(slot, path);
+            return true;
+        }
         if (!FileExists(path)) {
             ReleaseSlot(*slot);
             ShowError(failure);
             return false;
         }
+        NoteMenuPicture(slot, path);
         g_jobs.push_back({PictureJob::Named, slot, 0, path, failure, {}});
         return true;
     };
@@ -337,22 +404,15 @@ void LoadScreenImages() {
         {&s.levelChoice, "data/images/levelchoose.vmg",
          "Could not Load data/images/levelchoose.vmg"},
     };
-    // Whatever happens below, the queue is decoded: on a worker in the window, here headless,
-    // where a run must not depend on threads. The title's later pictures go first.
-    struct StartDecoding {
-        ~StartDecoding() {
-            if (g_jobs.empty()) return;
+    // Whatever happens below, the queue is decoded. The title's later pictures go first.
+    struct DecodeOnReturn {
+        ~DecodeOnReturn() {
             std::stable_partition(g_jobs.begin(), g_jobs.end(), [](const PictureJob& job) {
                 return job.slot >= ScreenImages.splash && job.slot < ScreenImages.splash + 4;
             });
-            if (Sys->IsHeadless()) {
-                DecodeJobs();
-                InstallDecodedScreenImages();
-            } else {
-                g_decoder = new std::thread(DecodeJobs);
-            }
+            StartDecoding();
         }
-    } startDecoding;
+    } decodeOnReturn;
 
     for (const Named& n : singles) {
         if (!named(n.slot, n.path, n.failure)) return;
@@ -406,6 +466,7 @@ void LoadScreenImages() {
         if (!FileExists(relative)) return;
         std::string full = relative;
         PrefixBaseDirectory(full);
+        NoteMenuPicture(slot, full);
         g_jobs.push_back({PictureJob::Optional, slot, 0, full, nullptr, {}});
     };
     queued(&s.optionsPage, german ? "data/images/options_ger.vmg" : "data/images/options_eng.vmg");
@@ -504,16 +565,22 @@ int LoadLevelTextures(int level) {
         if (t) ++total;
     }
     GameLog << "Now have a total loaded texture count : " << total << ".\n";
+    g_texturesLevel = level;
     GiveBackDecodingMemory();
     return 0;
 }
 
-void ReleaseLevelTextures() { ReleaseLevelRange(false); }
+void ReleaseLevelTextures() {
+    ReleaseLevelRange(false);
+    g_texturesLevel = 0;
+    GiveBackDecodingMemory();
+}
 
 void ReleaseAllTextures() {
     FinishScreenImages();
     for (int id = 0; id < kTextureSlots; ++id) ReleaseTableSlot(id);
     for (PlatformTexture** slot : ScreenImageSlots()) ReleaseSlot(*slot);
+    g_texturesLevel = 0;
 }
 
 std::vector<PlatformTexture**> ScreenImageSlots() {

@@ -72,6 +72,14 @@ void FinishScreenImages();
 // theirs is filled when first drawn and emptied again when its page is left.
 PlatformTexture* OneOffPicture(PlatformTexture*& slot);
 void ReleaseOneOffPictures();
+// The pictures only the menus draw (the title, the main menu, the level map, high scores,
+// help, credits, options and the profile page) take 20 MB and are never drawn in play: they
+// are given back while a level is loaded, and RestoreMenuPictures decodes them again (on the
+// worker in the window; ready after FinishScreenImages). True when they had been given back.
+void ReleaseMenuPictures();
+bool RestoreMenuPictures();
+// The level whose textures are in the table; 0 after ReleaseLevelTextures.
+int LevelTexturesLoaded();
 int LoadLoadingScreen(int level);
 // Where texture `id` of `level`'s theme lies once the theme's archive is unpacked.
 std::string LevelTexturePath(int level, int id);

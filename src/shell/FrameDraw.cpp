@@ -140,6 +140,11 @@ void DrawOverlay() {
     }
 }
 
+bool DrawsMenuPage(int32_t state) {
+    return state == MainMenu || state == TitleScreen || state == OptionsScreen ||
+           state == ProfileSelect || state == ProfileNameEntry;
+}
+
 // The release before a rebuild emptied every picture, the level's too. They come back whenever
 // a level is loaded, not only while paused: F6 during play, on the death or level-complete
 // screen, or a rebuild on the level-ready screen must not leave the world without its pictures.
@@ -217,6 +222,9 @@ bool RenderFrame() {
 }
 
 void DrawFrame() {
+    // Back from play, the menus get their pictures again and the level's go until it is
+    // played again, so that the two sets are never held at once.
+    if (DrawsMenuPage(GameState) && RestoreMenuPictures()) ReleaseLevelTextures();
     // The title's first picture shows while the others load; everything after needs them.
     if (GameState == TitleScreen && TitleCycles <= 0) {
         InstallDecodedScreenImages();

@@ -292,6 +292,7 @@ void HighScoreCheck() {
 
 void PendingLevelLoad() {
     if (LevelLoadState != LoadPending) return;
+    ReleaseMenuPictures();
     if (CurrentLevel != LastLoadedLevel) {
         // A shell still flying belongs to the level being left, not to the new one.
         ClearProjectiles();
@@ -303,6 +304,8 @@ void PendingLevelLoad() {
         SetGameState(LevelReady);
     } else {
         RestartLevel(CurrentLevel);
+        // Its textures went while the menus were up.
+        if (LevelTexturesLoaded() != CurrentLevel) LoadLevelTextures(CurrentLevel);
         LevelLoadState = LoadDone;
         WorldVisible = true;
         SetGameState(Playing);
