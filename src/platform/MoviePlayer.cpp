@@ -160,7 +160,8 @@ bool MoviePlayer::OpenFile(const char* path) {
     if (format_->start_time != AV_NOPTS_VALUE) {
         origin_ = static_cast<double>(format_->start_time) / AV_TIME_BASE;
     }
-    const AVRational rate = ff->av_guess_frame_rate(format_, format_->streams[video_.stream], nullptr);
+    const AVRational rate =
+        ff->av_guess_frame_rate(format_, format_->streams[video_.stream], nullptr);
     if (rate.num > 0 && rate.den > 0) {
         frameDuration_ = std::min(av_q2d(av_inv_q(rate)), kLongestStep);
     }
@@ -267,9 +268,9 @@ void MoviePlayer::QueueSound(const AVFrame* frame) {
             return;
         }
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        const int made = ff->swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate,
-                                             &in, static_cast<AVSampleFormat>(frame->format),
-                                             frame->sample_rate, 0, nullptr);
+        const int made = ff->swr_alloc_set_opts2(
+            &resampler_, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &in,
+            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
         ff->av_channel_layout_uninit(&in);
         if (made < 0 || ff->swr_init(resampler_) < 0) {
             // No sound then; the pictures go on.
@@ -295,9 +296,9 @@ void MoviePlayer::QueueSound(const AVFrame* frame) {
     if (capacity <= 0) return;
     std::vector<uint8_t> pcm(static_cast<std::size_t>(capacity) * kAudioBytesPerFrame);
     uint8_t* out = pcm.data();
-    const int frames = ff->swr_convert(resampler_, &out, capacity,
-                                   const_cast<const uint8_t**>(frame->extended_data),
-                                   frame->nb_samples);
+    const int frames =
+        ff->swr_convert(resampler_, &out, capacity,
+                        const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (frames <= 0) return;
     SDL_QueueAudio(audioDevice_, pcm.data(), static_cast<Uint32>(frames * kAudioBytesPerFrame));
     soundQueuedTo_ += static_cast<double>(frames) / kAudioRate;
@@ -338,9 +339,9 @@ bool MoviePlayer::Show(const AVFrame* frame) {
     const int* pitches = frame->linesize;
     const auto format = static_cast<AVPixelFormat>(frame->format);
     if (format != AV_PIX_FMT_YUV420P && format != AV_PIX_FMT_YUVJ420P) {
-        scaler_ = ff->sws_getCachedContext(scaler_, frame->width, frame->height, format, frame->width,
-                                       frame->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
-                                       nullptr, nullptr);
+        scaler_ = ff->sws_getCachedContext(scaler_, frame->width, frame->height, format,
+                                           frame->width, frame->height, AV_PIX_FMT_YUV420P,
+                                           SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler_) return false;
         if (!converted_[0] && ff->av_image_alloc(converted_, convertedPitch_, frame->width,
                                              frame->height, AV_PIX_FMT_YUV420P, 16) < 0) {
