@@ -56,7 +56,7 @@ fi
 # names are in the binary, and each one's package says in its shlibs file what to depend on.
 for soname in $(grep -ao 'lib\(avutil\|swresample\|swscale\|avcodec\|avformat\)\.so\.[0-9]*' \
                   "$root/usr/games/$name" | sort -u); do
-  package=$(dpkg-query -S "*/$soname" 2>/dev/null | head -n1 | cut -d: -f1)
+  package=$(dpkg-query -S "*/$soname" 2>/dev/null | sed -n "1s/:.*//p" || true)
   shlibs=/var/lib/dpkg/info/$package:$arch.shlibs
   [ -f "$shlibs" ] || shlibs=/var/lib/dpkg/info/$package.shlibs
   library=${soname%%.so.*}
